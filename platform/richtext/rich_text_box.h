@@ -1,0 +1,178 @@
+#pragma once
+
+#include "platform/richtext/rich_text_content.h"
+#include "platform/richtext/rich_text_snapshot.h"
+
+#include <QColor>
+#include <QObject>
+#include <QTextCursor>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QMimeData;
+class QTextDocument;
+
+// The score's rich text as every part of the program sees it, with the semantics of a classic
+// rich-text box on top of a QTextDocument:
+// - positions are 0-based UTF-16 units in which every paragraph break counts two, "\r\n";
+// - lines are display lines at the document's text width (one per paragraph without a width);
+// - the format of an empty selection is the pending typing format, else that of the character
+//   before the caret, else (at a paragraph start) the one after, else the paragraph mark's;
+// - every paragraph break carries the format of the paragraph it ends.
+// Without a view it is the hidden copy that core code reads; RichTextEdit shows one.
+namespace tunvale::platform {
+
+enum class FormatResult { Applied, SizeOutOfRange };
+
+class RichTextBox : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr double kMinFontSize = 1;
+    static constexpr double kMaxFontSize = 1638;
+
+    // A box with a document of its own.
+    explicit RichTextBox(QObject* parent = nullptr);
+    // A box over a document owned elsewhere (a view's).
+    explicit RichTextBox(QTextDocument* document, QObject* parent = nullptr);
+    ~RichTextBox() override;
+
+    QTextDocument* document() const { return document_; }
+
+    // Text and positions.
+    QString Text() const;
+    void setText(const QString& text);
+    int TextLength() const;
+    enum class Snap { Before, After };
+    int toDocumentPosition(int position, Snap snap = Snap::Before) const;
+    int fromDocumentPosition(int documentPosition) const;
+
+    // Selection. Setting SelStart collapses the selection; values are clamped and never split a
+    // paragraph break.
+    int SelStart() const;
+    void setSelStart(int start);
+    int SelLength() const;
+    void setSelLength(int length);
+    void select(int start, int length);
+    QString SelText() const;
+    // Replaces the selection: the new text takes the format of the first selected character (the
+    // insertion format when nothing is selected); "\r\n", "\r" and "\n" become paragraph breaks.
+    void setSelText(const QString& text);
+
+    // Character format of the selection; "" / 0 where the characters differ.
+    QString SelFontName() const;
+    double SelFontSize() const;
+    bool SelBold() const;
+    bool SelUnderline() const;
+    QColor SelColor() const;
+    int SelCharOffset() const; // twips, raised positive
+    void setSelFontName(const QString& name);
+    FormatResult setSelFontSize(double points);
+    void setSelBold(bool bold);
+    void setSelUnderline(bool underline);
+    void setSelColor(const QColor& color);
+    void setSelCharOffset(int twips);
+    // Background of a range; nothing else of its format changes.
+    void setBackground(int start, int length, const QColor& color);
+
+    // Paragraph format of the paragraphs the selection touches (of the first one when read).
+    int SelIndent() const;
+    int SelRightIndent() const;
+    int SelLineSpacing() const; // exact, twips; 0 for single spacing
+    void setSelIndent(int twips);
+    void setSelRightIndent(int twips);
+    void setSelLineSpacing(int twips);
+
+    // The format that typed text gets.
+    RunFormat insertionFormat() const;
+
+    // Rewrites equal-length text in place, each character keeping its whole format. False (and no
+    // change) when the length differs or the paragraph breaks would move.
+    bool RewriteRange(int start, const QString& newText);
+
+    // RTF through our codec. Setting TextRTF replaces the document, clears the pending format and
+    // puts the caret at 0; text that is not RTF changes nothing and gives false.
+    QString TextRTF() const;
+    bool setTextRTF(const QString& rtf);
+    QString SelRTF() const;
+    bool setSelRTF(const QString& rtf);
+
+    // Display lines.
+    int LineCount() const;
+    int LineFromChar(int position) const; // 0-based line of a position
+    int LineIndex(int line) const; // position of a line's first character; -1 if none
+    QString LineText(int line) const; // "" for a line that does not exist
+    int FirstVisibleLine() const;
+    // Where the view's visible part starts, in document coordinates; set by the view.
+    void setViewportTop(qreal y);
+
+    // Clipboard: RTF and plain text, never HTML.
+    QMimeData* mimeDataForSelection() const;
+    static bool canInsertMimeData(const QMimeData* data);
+    void insertMimeData(const QMimeData* data);
+    void Copy() const;
+    void Cut();
+    void Paste();
+
+    // A plain copy of text, fonts, colours and lines, taken in one walk.
+    RichTextSnapshot snapshot() const;
+
+    // The view's cursor after the user moved it, and the cursor the view should show.
+    void adoptCursor(const QTextCursor& cursor);
+    const QTextCursor& cursor() const { return cursor_; }
+
+signals:
+    void Change();
+    void SelChange();
+    // A handler sets KeyCode (or KeyAscii) to 0 to swallow the key.
+    void KeyDown(int& KeyCode, int Shift);
+    void KeyPress(int& KeyAscii);
+    void KeyUp(int& KeyCode, int Shift);
+    // Button 1 left, 2 right, 4 middle; Shift 1 Shift, 2 Ctrl, 4 Alt; X and Y in twips.
+    void MouseDown(int Button, int Shift, double X, double Y);
+    void MouseUp(int Button, int Shift, double X, double Y);
+    // The model moved the selection; a view shows cursor().
+    void cursorMoved();
+
+private:
+    struct Line {
+        int documentStart; // Qt position of the first character
+        int start; // our position
+        int textLength; // without the break
+        int block;
+        bool hasBreak; // ends a paragraph that is not the last
+        bool paragraphStart;
+    };
+
+    void init();
+    void setCursor(int anchor, int position);
+    void selectionChanged();
+    void applyCharChange(const std::function<void(RunFormat&)>& change);
+    void applyParagraphChange(const std::function<void(ParagraphFormat&)>& change);
+    RunFormat formatBeforeOrAfter(int documentPosition) const;
+    RichContent selectedContent() const;
+    template <typename T> T selectionValue(T RunFormat::*member, T mixed) const;
+    void insertParagraphs(QTextCursor& cursor, const QString& text, const RunFormat& format);
+    const std::vector<int>& blockStarts() const;
+    const std::vector<Line>& lines() const;
+    QString lineText(const Line& line) const;
+
+    std::unique_ptr<QTextDocument> ownDocument_;
+    QTextDocument* document_ = nullptr;
+    QTextCursor cursor_;
+    std::optional<RunFormat> pending_;
+    int reportedStart_ = 0;
+    int reportedLength_ = 0;
+    qreal viewportTop_ = 0;
+    mutable std::vector<int> blockStarts_;
+    mutable bool blocksDirty_ = true;
+    mutable std::vector<Line> lines_;
+    mutable bool linesDirty_ = true;
+    mutable qreal linesWidth_ = -1;
+};
+
+} // namespace tunvale::platform
