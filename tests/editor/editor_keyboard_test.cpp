@@ -140,6 +140,13 @@ TEST(EditorKeyboard, BackspaceAndDeleteTakeAnOrnamentRunWhole)
         k.press(backspace ? Qt::Key_Backspace : Qt::Key_Delete);
         EXPECT_EQ(Hex(k.line()), Hex(Codes({ kBar, N(4) }))) << backspace;
     }
+    // A run that ends a line is taken alone by Delete: the line break stays.
+    Keys k({ { kNote, Codes({ N(3), u'B', u'F' }) }, { kNote, Codes({ N(4) }) } });
+    k.editor.select(1, 2);
+    k.editor.setSelFontName(kSymbol);
+    k.editor.setSelStart(1);
+    k.press(Qt::Key_Delete);
+    EXPECT_EQ(k.editor.Text(), Codes({ N(3) }) + QStringLiteral("\r\n") + Codes({ N(4) }));
 }
 
 TEST(EditorKeyboard, EnterAtALineEndAsksHowTheNextLineIsTyped)

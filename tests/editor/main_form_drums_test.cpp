@@ -749,4 +749,53 @@ TEST(DrumRecordsOfAWrappedLine, ANoteEditAfterALongStretchElsewhereMovesNoRecord
     editAndSave(Stretch::Undone);
 }
 
+// A lyric line, then a notation line that opens with ornament letters before its first note, a named
+// record on every bar. Backspace after that note and Delete before the letters take the letters with
+// the note, as in the middle of a line: the line stays a line of its own, with its bars and records.
+TEST(DrumRecordsOfAnOrnamentedLine, BackspaceAndDeleteAtItsStartKeepTheLineAndItsRecords)
+{
+    using namespace tunvale::testing;
+    platform::RichTextBox score;
+    Append(score, kSong, QStringLiteral("Title\r\n"));
+    Append(score, kNote, Codes({ Note(1), kBar, Note(2), kBar }) + QStringLiteral("\r\n"));
+    Append(score, kSong, QStringLiteral("la la la la\r\n"));
+    Append(score, kSymbol, QStringLiteral("BF"));
+    Append(score, kNote, Codes({ Note(1), Note(2), kBar, Note(3), Note(4), kBar }) + QStringLiteral("\r\n"));
+    Append(score, kNote, Codes({ Note(5), kBar }));
+    const int ornamented = score.Text().indexOf(QStringLiteral("BF"));
+    const QString after = Codes({ Note(2), kBar, Note(3), Note(4), kBar });
+
+    WindowTest t;
+    const QString path = t.user.file(QStringLiteral("ornaments.vls"));
+    ASSERT_TRUE(WriteScore(path, score, {}));
+    const int bars = t.load(path).part<editor::MainFormEditing>().undo().XJInteger();
+    const DrumStore records = NamedRecords(std::size_t(bars), std::size_t(bars));
+    ASSERT_TRUE(WriteScore(path, score, records));
+    t.form.reset();
+    editor::MainForm& form = t.load(path);
+    form.resize(1280, 900);
+    form.show();
+    QCoreApplication::processEvents();
+    editor::UndoEngine& undo = form.part<editor::MainFormEditing>().undo();
+    const QString opened = form.editor().Text();
+    ASSERT_TRUE(stores().XjDrums == records);
+
+    for (const bool backspace : { true, false }) {
+        SCOPED_TRACE(backspace ? "Backspace" : "Delete");
+        form.editor().setSelStart(backspace ? ornamented + 3 : ornamented);
+        QTest::keyClick(form.editorView(), backspace ? Qt::Key_Backspace : Qt::Key_Delete);
+        undo.FlushSnapshot();
+        const QString text = form.editor().Text();
+        EXPECT_EQ(text.count(QStringLiteral("\r\n")), opened.count(QStringLiteral("\r\n")));
+        EXPECT_EQ(Hex(text.mid(ornamented, after.size() + 2)), Hex(after + QStringLiteral("\r\n")));
+        form.editor().setSelStart(text.size());
+        EXPECT_EQ(undo.XJInteger(), bars);
+        EXPECT_TRUE(stores().XjDrums == records) << stores().XjDrums.size();
+        form.action(QStringLiteral("mnuUnDo"))->trigger();
+        EXPECT_EQ(form.editor().Text(), opened);
+        EXPECT_TRUE(stores().XjDrums == records);
+    }
+    frame::Process().ScoreHeader.ScoreSaved = true;
+}
+
 } // namespace

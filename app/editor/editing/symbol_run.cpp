@@ -7,19 +7,17 @@
 
 namespace tunvale::editor {
 
-namespace {
-
-bool atParagraphStart(const platform::RichTextBox& box, int position)
+ParagraphSpan ParagraphAround(const platform::RichTextBox& box, int position)
 {
-    const int at = box.toDocumentPosition(position);
-    return box.document()->findBlock(at).position() == at;
+    const QTextBlock block = box.document()->findBlock(box.toDocumentPosition(position));
+    return { box.fromDocumentPosition(block.position()),
+        box.fromDocumentPosition(block.position() + block.length() - 1) };
 }
-
-} // namespace
 
 void MoveCaretBeforeSymbolRun(platform::RichTextBox& editor)
 {
-    while (editor.SelFontName() == notation::SymbolFontFamily && !atParagraphStart(editor, editor.SelStart()))
+    while (editor.SelFontName() == notation::SymbolFontFamily
+        && ParagraphAround(editor, editor.SelStart()).start != editor.SelStart())
         editor.setSelStart(editor.SelStart() - 1);
 }
 

@@ -4,6 +4,13 @@
 
 namespace tunvale::editor {
 
+// The paragraph that holds `position`: where its text starts, and where it ends before its break.
+struct ParagraphSpan {
+    int start = 0;
+    int end = 0;
+};
+ParagraphSpan ParagraphAround(const platform::RichTextBox& box, int position);
+
 // Moves the caret left until it no longer stands in a run of the symbol font, so that a click never
 // leaves it among the characters of one symbol. At a paragraph start the caret reads the character
 // after it, so the walk stops there.

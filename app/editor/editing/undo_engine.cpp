@@ -2,6 +2,7 @@
 
 #include "app/editor/editing/notation_keys.h"
 #include "app/editor/editing/stored_color.h"
+#include "app/editor/editing/symbol_run.h"
 #include "app/notation/notation_chars.h"
 #include "app/notation/play_order_key.h"
 #include "platform/desktop/prompts.h"
@@ -784,15 +785,16 @@ void UndoEngine::NotationKeyInput(int& KeyCode, int Shift)
         KeyCode = 0;
 }
 
+// The run of symbol characters before the note that Backspace takes (after the note that Delete
+// takes) goes with it. The run ends at the paragraph's edge: at a paragraph start the caret reads the
+// character after it, and walking on would take the line break with the run.
 void UndoEngine::extendOverSymbolRun(int KeyCode)
 {
     const int start = editor_.SelStart();
-    const int end = editor_.TextLength();
+    const ParagraphSpan paragraph = ParagraphAround(editor_, start);
     int count = 0;
     if (KeyCode == keys::Backspace) {
-        if (start <= 1)
-            return;
-        for (int p = start - 1; p > 0; --p) {
+        for (int p = start - 1; p > paragraph.start; --p) {
             mirror_.setSelStart(p);
             if (mirror_.SelFontName() != notation::SymbolFontFamily)
                 break;
@@ -801,14 +803,15 @@ void UndoEngine::extendOverSymbolRun(int KeyCode)
         if (count > 0)
             editor_.select(start - count - 1, count + 1);
     } else {
-        for (int p = start + 1; p <= end; ++p) {
+        for (int p = start + 1; p <= paragraph.end; ++p) {
             mirror_.setSelStart(p);
             if (mirror_.SelFontName() != notation::SymbolFontFamily)
                 break;
             ++count;
         }
+        // A run that ends the line has no note after it to take.
         if (count > 0)
-            editor_.setSelLength(count + 1);
+            editor_.setSelLength(std::min(count + 1, paragraph.end - start));
     }
 }
 
