@@ -214,11 +214,16 @@ QString CannotOpenText(const QString& path, const QString& reason)
     return kCannotOpenMessage + path + u'\n' + reason;
 }
 
+platform::TextWrap ScorePage(int leftMargin, int rightMargin)
+{
+    return { platform::TwipsToPixels(Process().start.PageWidthTwips), leftMargin, rightMargin, true };
+}
+
 std::optional<QString> UnshowableTextReason(const QString& rtf, int leftMargin, int rightMargin)
 {
-    // The window wraps at the page's width or wider, less the margins it lays on every paragraph.
-    const platform::TextWrap wrap { platform::TwipsToPixels(Process().start.PageWidthTwips), leftMargin,
-        rightMargin };
+    // Measured on the page, as the window lays the score out: the indents the text carries are those of
+    // the window that saved it, and every window lays its own margins on every paragraph in their place.
+    const platform::TextWrap wrap = ScorePage(leftMargin, rightMargin);
     const auto read = [&rtf](platform::RichTextSink& sink) {
         return platform::ReadRtf(rtf, platform::DefaultTextFont(), sink);
     };

@@ -41,6 +41,9 @@ inline const QString kSaveTooTallMessage = QStringLiteral(
     "乐谱没有保存：乐谱排开后高度超过 %1 像素（字号太大、行距太大或页边距太宽），存成的文件将无法再打开。"
     "原文件没有改动。")
                                                .arg(qint64(platform::kMaxTextHeight));
+// The page a score is laid out on, every paragraph within its margins (twips), as a window lays it out
+// whatever its width.
+platform::TextWrap ScorePage(int leftMargin, int rightMargin);
 // Why the window cannot show the score text `rtf` once its margins (twips) are laid on: more fonts than it
 // lays out in time, or a height its layout cannot count. Nothing when it can show it or when it is no
 // RTF.

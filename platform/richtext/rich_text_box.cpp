@@ -181,12 +181,20 @@ void RichTextBox::init()
         if (hasLayout_) {
             blocksChanged_.add(from, removed, added);
             linesChanged_.add(from, removed, added);
-            // Told before the layout hears of the change: a new wrap mode lays every line out anew.
-            FitWrapMode(*document_, from, added);
+            // Told before the layout hears of the change, so that the change is laid out in the new mode.
+            if (FitWrapMode(*document_, from, added))
+                relayOut_ = true;
             noticeWrapMode();
         }
     });
     connect(document_, &QTextDocument::contentsChanged, this, [this] {
+        // The layout took the new mode while the change was under way, and then laid out the change
+        // alone: the paragraphs after it stayed without lines, and the text's height counted them as
+        // none. Now that the change is in, the whole text is laid out again.
+        if (relayOut_) {
+            relayOut_ = false;
+            document_->setDefaultTextOption(document_->defaultTextOption());
+        }
         if (!hasLayout_)
             forgetCaches();
         emit Change();
@@ -795,6 +803,8 @@ void RichTextBox::insertContent(const RichContent& content)
 
 std::optional<Unshowable> RichTextBox::whyUnshowable(const RichContent& text) const
 {
+    if (page_)
+        return WhyUnshowable(text, *page_);
     const ParagraphFormat selected
         = ToParagraphFormat(document_->findBlock(cursor_.selectionStart()).blockFormat());
     return WhyUnshowable(text, { document_->textWidth(), selected.leftIndent, selected.rightIndent });
@@ -1036,14 +1046,13 @@ void RichTextBox::insertMimeData(const QMimeData* data)
             return;
         }
     }
-    if (data->hasText() && acceptsInsertion(plainContent(data->text())))
+    if (data->hasText() && acceptsInsertion(plainContent(data->text(), insertionFormat())))
         setSelText(data->text());
 }
 
 // The paragraphs setSelText makes of `text`.
-RichContent RichTextBox::plainContent(const QString& text) const
+RichContent RichTextBox::plainContent(const QString& text, const RunFormat& format) const
 {
-    const RunFormat format = insertionFormat();
     const ParagraphFormat paragraph
         = ToParagraphFormat(document_->findBlock(cursor_.selectionStart()).blockFormat());
     RichContent content;
@@ -1070,16 +1079,23 @@ bool RichTextBox::acceptsInsertion(const RichContent& content)
     return false;
 }
 
-bool RichTextBox::acceptsTyping(const QString& text)
+bool RichTextBox::acceptsTyping(const QString& text, const std::optional<RunFormat>& format)
 {
+    const RunFormat typed = format.value_or(insertionFormat());
+    if (tooManyFontsWith(SelStart(), SelLength(), { typed })) {
+        emit typingRefused(Unshowable::TooManyFonts);
+        return false;
+    }
     // A few typed characters add a few lines at the most: only a text that could then stand near the
-    // tallest a view shows is measured whole, as a paste is.
+    // tallest a view shows is measured whole, as a paste is. Where the text wraps anywhere, the typing
+    // may end its last long run, and every line then wraps anew at words: it is measured too.
     const ParagraphFormat paragraph
         = ToParagraphFormat(document_->findBlock(cursor_.selectionStart()).blockFormat());
     const double height = document_->documentLayout()->documentSize().height();
-    if (height + TypedHeightBound(text.size(), insertionFormat(), paragraph) <= kTypingMeasuredFrom)
+    if (document_->defaultTextOption().wrapMode() != WrapModeFor(true)
+        && height + TypedHeightBound(text.size(), typed, paragraph) <= kTypingMeasuredFrom)
         return true;
-    const std::optional<Unshowable> why = whyUnshowableInsertion(plainContent(text));
+    const std::optional<Unshowable> why = whyUnshowableInsertion(plainContent(text, typed));
     if (!why)
         return true;
     emit typingRefused(*why);

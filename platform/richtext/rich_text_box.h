@@ -123,9 +123,9 @@ public:
     QMimeData* mimeDataForSelection() const;
     static bool canInsertMimeData(const QMimeData* data);
     void insertMimeData(const QMimeData* data);
-    // Whether `text` may be typed over the selection: false, and typingRefused() raised, when a view could
-    // not show the text it would leave.
-    bool acceptsTyping(const QString& text);
+    // Whether `text` may be typed over the selection in `format` (by default the insertion format):
+    // false, and typingRefused() raised, when a view could not show the text it would leave.
+    bool acceptsTyping(const QString& text, const std::optional<RunFormat>& format = std::nullopt);
     void Copy() const;
     void Cut();
     void Paste();
@@ -139,10 +139,14 @@ public:
     // The caret at 0 and no pending typing format, as after replacing the whole text.
     void resetCursor();
 
-    // Why a view of this box could not show `text` (WhyUnshowable), if it could not: wrapped at the
-    // document's width less each paragraph's indents, or less those of the selection's paragraph where
-    // they leave less room, as a window lays the same margins on every paragraph.
+    // Why a view of this box could not show `text` (WhyUnshowable), if it could not: wrapped on the
+    // page set, or else at the document's width less each paragraph's indents, or less those of the
+    // selection's paragraph where they leave less room, as a window lays the same margins on every
+    // paragraph.
     std::optional<Unshowable> whyUnshowable(const RichContent& text) const;
+    // The page a window lays the text out on, every paragraph within the page's margins: a change is
+    // measured there, whatever the window's width, as a save and an open measure the text.
+    void setPage(const TextWrap& page) { page_ = page; }
     // The whole text with the selection's format changed as `change` says.
     RichContent reformattedText(const std::function<void(RunFormat&)>& change) const;
     // Whether the text would use more than kMostFonts fonts once [start, start + length), snapped as a
@@ -202,7 +206,7 @@ private:
     template <typename T> T selectionValue(T RunFormat::*member, T mixed) const;
     void insertParagraphs(QTextCursor& cursor, const QString& text, const RunFormat& format);
     void insertContent(const RichContent& content);
-    RichContent plainContent(const QString& text) const;
+    RichContent plainContent(const QString& text, const RunFormat& format) const;
     bool acceptsInsertion(const RichContent& content);
     std::optional<Unshowable> whyUnshowableInsertion(const RichContent& content) const;
     void replaceParagraphsAt(int first, int count, const RichContent& paragraphs);
@@ -240,6 +244,8 @@ private:
     mutable qreal linesWidth_ = -1;
     mutable QTextOption::WrapMode linesMode_ = QTextOption::WrapAtWordBoundaryOrAnywhere;
     QTextOption::WrapMode wrapMode_ = QTextOption::WrapAtWordBoundaryOrAnywhere; // as last seen
+    bool relayOut_ = false; // a change set a new wrap mode
+    std::optional<TextWrap> page_;
 };
 
 } // namespace tunvale::platform

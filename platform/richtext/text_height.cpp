@@ -31,9 +31,10 @@ std::optional<double> lineWidth(const TextWrap& wrap, const ParagraphFormat& par
     if (wrap.width < 0)
         return std::nullopt;
     const auto indents = [](int left, int right) { return std::max(0, left) + std::max(0, right); };
+    const int margins = indents(wrap.leftMargin, wrap.rightMargin);
     return wrap.width
-        - TwipsToPixels(std::max(indents(paragraph.leftIndent, paragraph.rightIndent),
-            indents(wrap.leftMargin, wrap.rightMargin)));
+        - TwipsToPixels(
+            wrap.page ? margins : std::max(indents(paragraph.leftIndent, paragraph.rightIndent), margins));
 }
 
 // Exact spacing is the height of every line of the paragraph, however tall its characters.

@@ -19,11 +19,13 @@ inline constexpr double kMaxTextHeight = 1 << 22;
 
 // Where a view wraps a text's lines: at `width` pixels (negative: nowhere) less each paragraph's
 // indents, or less the margins where they leave less room (a window lays its margins on every
-// paragraph once the text is in).
+// paragraph once the text is in). On a page, the margins alone: a score window lays them on every
+// paragraph in place of the paragraph's own.
 struct TextWrap {
     double width = -1;
     int leftMargin = 0; // twips
     int rightMargin = 0; // twips
+    bool page = false;
 };
 
 // Whether a text stands taller than kMaxTextHeight in a view that wraps it as `wrap` says. Handed the

@@ -563,3 +563,37 @@ TEST(MainFormFonts, TheTypingFormatCountsAmongTheFonts)
     EXPECT_EQ(typed[3].halfPoints, 80);
     EXPECT_TRUE(ordinary.prompts->texts().isEmpty());
 }
+
+// A notation key types in the font it sets: "/" of the keypad in the grace font, a note after lyric text
+// on a notation line in the notation font at that text's size. At the most fonts each key, which would
+// add a font, is refused with a message; on an ordinary score each goes in.
+TEST(MainFormFonts, ANotationKeyCountsTheFontItTypesIn)
+{
+    for (const bool atTheLimit : { true, false }) {
+        SCOPED_TRACE(atTheLimit ? "at the most fonts" : "ordinary");
+        NotationWindow w(atTheLimit);
+        // Lyric text in the size of the lyric line: no font of its own.
+        w.editor.setSelStart(5);
+        w.editor.setSelFontName(kSong);
+        w.editor.setSelFontSize(12);
+        w.editor.setSelText(QStringLiteral("ab"));
+        const QString before = w.editor.Text();
+        const QString beforeRtf = w.editor.TextRTF();
+        QTest::keyClick(w.form.editorView(), Qt::Key_5, Qt::NoModifier);
+        w.editor.setSelStart(3);
+        QTest::keyClick(w.form.editorView(), Qt::Key_Slash, Qt::KeypadModifier);
+        if (atTheLimit) {
+            EXPECT_EQ(w.prompts->texts().join(u'|').toStdString(),
+                QStringList(2, kTypingFontsRefused).join(u'|').toStdString());
+            EXPECT_TRUE(w.editor.TextRTF() == beforeRtf);
+            continue;
+        }
+        EXPECT_TRUE(w.prompts->texts().isEmpty());
+        ASSERT_EQ(w.editor.Text().size(), before.size() + 2);
+        w.editor.select(8, 1);
+        EXPECT_EQ(w.editor.SelFontName(), kNote);
+        EXPECT_EQ(w.editor.SelFontSize(), 12);
+        w.editor.select(3, 1);
+        EXPECT_EQ(w.editor.SelFontName(), kGrace);
+    }
+}

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTextBlock>
@@ -42,6 +43,30 @@ QString sample(const QString& name)
 {
     return frame::ScorePathKey(
         QDir(platform::ProgramFolder::dataDir()).filePath(QStringLiteral("vls/") + name));
+}
+
+// A score whose lines stand as far apart as they can: `first`, then `paragraphs` paragraphs of `words`
+// words of digits in 宋体 at 12 points, each word as wide as `fill` of the page's lines.
+QByteArray SpacedScore(const QString& first, int paragraphs, int words, double fill)
+{
+    platform::RunFormat run;
+    run.font = tunvale::testing::kSong;
+    run.halfPoints = 24;
+    const QFontMetricsF metrics(platform::ToCharFormat(run).font());
+    const notation::ScoreHeader margins;
+    const double line = platform::TwipsToPixels(
+        frame::Process().start.PageWidthTwips - margins.LeftSpace - margins.RightSpace);
+    const QString word(qsizetype(fill * line / metrics.horizontalAdvance(u'1')), u'1');
+    QStringList paragraph(words, word);
+    QString text = first;
+    for (int i = 0; i < paragraphs; ++i)
+        text += QStringLiteral("\r\n") + paragraph.join(u' ');
+    platform::RichTextBox score;
+    tunvale::testing::Append(score, run.font, text);
+    score.select(0, score.TextLength());
+    score.setSelFontSize(12);
+    score.setSelLineSpacing(platform::kMaxTwips);
+    return score.TextRTFBytes();
 }
 
 } // namespace
@@ -164,6 +189,72 @@ TEST(MainFormScoreFiles, TypingStopsAtTheTallestScoreTheOpenTakesAndASaveNeverPa
         EXPECT_EQ(file.readAll(), saved);
         frame::Process().ScoreHeader.ScoreSaved = true;
     }
+}
+
+// A score more than half as tall as the window lays out, of paragraphs that fill most of a line, is
+// measured on the page whatever the window's width: typed into, it saves in a narrow window and in a
+// wide one, and opens again.
+TEST(MainFormScoreFiles, ATallScoreSavesAtEveryWindowWidth)
+{
+    tunvale::testing::WindowTest t;
+    notation::ScoreHeader header;
+    header.CurrentFile = frame::ScorePathKey(t.user.file(QStringLiteral("tall.vls")));
+    const int lines = int(0.6 * platform::kMaxTextHeight / platform::TwipsToPixels(platform::kMaxTwips));
+    ASSERT_TRUE(frame::WriteVls(
+        header, {}, SpacedScore(QStringLiteral("1"), lines, 1, 0.7), {}, notation::PlayOrder {}));
+    for (const int width : { 1000, 1590 }) {
+        SCOPED_TRACE(width);
+        t.form.reset();
+        editor::MainForm& form = t.load(header.CurrentFile);
+        form.resize(width, 900);
+        form.show();
+        QCoreApplication::processEvents();
+        form.editor().setSelStart(0);
+        QKeyEvent one(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+        QApplication::sendEvent(form.editorView(), &one);
+        const QString typed = form.editor().Text();
+        EXPECT_TRUE(form.part<editor::MainFormScoreFiles>().commands().save());
+        EXPECT_TRUE(t.prompts->texts().isEmpty()) << t.prompts->texts().join(u'|').toStdString();
+        t.form.reset();
+        EXPECT_EQ(t.load(header.CurrentFile).editor().Text(), typed);
+        EXPECT_TRUE(t.prompts->texts().isEmpty()) << t.prompts->texts().join(u'|').toStdString();
+    }
+}
+
+// A score that wraps anywhere for a stretch of digits too long to wrap at words, whose words would stand
+// taller than the window lays out once they wrap at words: a space that ends the stretch is refused, and
+// a digit added to it goes in.
+TEST(MainFormScoreFiles, TypingThatMakesEveryLineWrapAnewIsMeasured)
+{
+    tunvale::testing::WindowTest t;
+    notation::ScoreHeader header;
+    header.CurrentFile = frame::ScorePathKey(t.user.file(QStringLiteral("tall.vls")));
+    // Ten words a paragraph take six lines wrapped anywhere, ten wrapped at words.
+    const int paragraphs
+        = int(0.7 * platform::kMaxTextHeight / platform::TwipsToPixels(platform::kMaxTwips) / 6);
+    ASSERT_TRUE(frame::WriteVls(header, {},
+        SpacedScore(QString(platform::kLongestWordWrapRun + 1, u'7'), paragraphs, 10, 0.55), {},
+        notation::PlayOrder {}));
+    editor::MainForm& form = t.load(header.CurrentFile);
+    form.resize(1280, 900);
+    form.show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(t.prompts->texts().isEmpty()) << t.prompts->texts().join(u'|').toStdString();
+    const QString opened = form.editor().Text();
+
+    form.editor().setSelStart(500);
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(form.editorView(), &space);
+    EXPECT_EQ(t.prompts->texts(), QStringList { editor::kTypingRefused });
+    EXPECT_TRUE(form.editor().Text() == opened);
+
+    t.prompts->shown.clear();
+    QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    QApplication::sendEvent(form.editorView(), &seven);
+    EXPECT_TRUE(t.prompts->texts().isEmpty()) << t.prompts->texts().join(u'|').toStdString();
+    EXPECT_EQ(form.editor().Text().size(), opened.size() + 1);
+    EXPECT_TRUE(form.part<editor::MainFormScoreFiles>().commands().save());
+    frame::Process().ScoreHeader.ScoreSaved = true;
 }
 
 // A line of any length that the window takes, typed or pasted, is saved and opens again, laid out at

@@ -406,3 +406,36 @@ TEST(RichTextLines, ALongStretchMakesTheTextWrapAnywhereWhileItIsThere)
     EXPECT_EQ(box.document()->defaultTextOption().wrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     EXPECT_EQ(linesOf(box).mid(0, wordLines.size() - 1), wordLines.mid(0, wordLines.size() - 1));
 }
+
+// A change that sets a new wrap mode, made anywhere in the text, leaves every paragraph laid out in the
+// new mode: the text stands as tall as a fresh layout of it.
+TEST(RichTextLines, ANewWrapModeLaysOutEveryParagraphAgain)
+{
+    QString words;
+    for (int i = 0; i < 40; ++i)
+        words += QStringLiteral("\r\nword%1 word word word").arg(i);
+    const QString run(kLongestWordWrapRun + 1, u'7');
+    const auto height
+        = [](const QTextDocument& document) { return document.documentLayout()->documentSize().height(); };
+    const auto freshHeight = [&](const QString& text) {
+        RichTextBox fresh;
+        fresh.setText(text);
+        fresh.document()->setTextWidth(200);
+        return height(*fresh.document());
+    };
+    RichTextBox box;
+    box.setText(run + words);
+    box.document()->setTextWidth(200);
+    EXPECT_EQ(height(*box.document()), freshHeight(box.Text()));
+    ASSERT_EQ(box.document()->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
+
+    box.setSelStart(500);
+    box.setSelText(QStringLiteral(" "));
+    ASSERT_EQ(box.document()->defaultTextOption().wrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    EXPECT_EQ(height(*box.document()), freshHeight(box.Text()));
+
+    box.select(500, 1);
+    box.setSelText(QString());
+    ASSERT_EQ(box.document()->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
+    EXPECT_EQ(height(*box.document()), freshHeight(box.Text()));
+}

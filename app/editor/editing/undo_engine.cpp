@@ -769,9 +769,15 @@ void UndoEngine::NotationKeyInput(int& KeyCode, int Shift)
         before = DecodeNoteGlyph(mirror_.SelText().front().unicode(), true);
     }
     const NotationKey action = NotationKeyAction(KeyCode, Shift, before, editor_.SelLength() > 0);
-    if (action.insert && !editor_.acceptsTyping(QString(*action.insert))) {
-        KeyCode = 0;
-        return;
+    if (action.insert) {
+        // The key types in the font it sets, at the size of the text it follows.
+        platform::RunFormat typed = editor_.insertionFormat();
+        if (action.font)
+            typed.font = *action.font;
+        if (!editor_.acceptsTyping(QString(*action.insert), typed)) {
+            KeyCode = 0;
+            return;
+        }
     }
     if (action.font)
         editor_.setSelFontName(*action.font);

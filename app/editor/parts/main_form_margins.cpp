@@ -5,6 +5,7 @@
 #include "app/editor/parts/main_form_editing.h"
 #include "app/editor/window/main_form.h"
 #include "app/frame/process_state.h"
+#include "app/frame/score_file_commands.h"
 #include "platform/desktop/help_window.h"
 #include "platform/desktop/prompts.h"
 #include "platform/richtext/rich_text_content.h"
@@ -79,18 +80,12 @@ void MainFormMargins::endMarginGesture()
         platform::Prompts::current().information(kMarginsRefused);
 }
 
-// Every paragraph with the indents of the margins as they are now.
+// The score on the page with the margins as they are now.
 bool MainFormMargins::leavesScoreTooTall() const
 {
-    const auto [left, right] = form_.layoutIndents(0);
-    const QTextDocument& document = *form_.editorView()->document();
-    platform::RichContent text = platform::ExtractContent(document);
-    for (platform::RichParagraph& paragraph : text) {
-        paragraph.format.leftIndent = left;
-        paragraph.format.rightIndent = right;
-        paragraph.format = platform::Clamped(paragraph.format);
-    }
-    return platform::TooTallToShow(text, { document.textWidth(), 0, 0 });
+    const auto& header = frame::Process().ScoreHeader;
+    return platform::TooTallToShow(platform::ExtractContent(*form_.editorView()->document()),
+        frame::ScorePage(header.LeftSpace, header.RightSpace));
 }
 
 void MainFormMargins::spaceLines(int kind, int spacing)

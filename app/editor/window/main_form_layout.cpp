@@ -9,6 +9,7 @@
 #include "app/editor/window/wheel_filter.h"
 #include "app/editor/window/window_geometry.h"
 #include "app/frame/process_state.h"
+#include "app/frame/score_file_commands.h"
 #include "platform/desktop/dpi.h"
 #include "platform/richtext/rich_text_content.h"
 #include "platform/richtext/rich_text_edit.h"
@@ -176,6 +177,8 @@ void MainForm::JzRTB(int userRightSpace)
     const QScopedValueRollback kept(frame::Process().ScoreHeader.ScoreSaved);
     state_.LayoutBusy = true;
     const auto [left, right] = layoutIndents(userRightSpace);
+    const auto& header = frame::Process().ScoreHeader;
+    editor().setPage(frame::ScorePage(header.LeftSpace, header.RightSpace));
     SetParagraphIndents(*editorView_->document(), left, right);
     SetParagraphIndents(*playbackView_->document(), left, right);
     state_.LayoutBusy = false;
