@@ -1082,7 +1082,8 @@ bool RichTextBox::acceptsInsertion(const RichContent& content)
 bool RichTextBox::acceptsTyping(const QString& text, const std::optional<RunFormat>& format)
 {
     const RunFormat typed = format.value_or(insertionFormat());
-    if (tooManyFontsWith(SelStart(), SelLength(), { typed })) {
+    // Text typed in the format of the text beside it adds no font.
+    if ((format || pending_) && tooManyFontsWith(SelStart(), SelLength(), { typed })) {
         emit typingRefused(Unshowable::TooManyFonts);
         return false;
     }
