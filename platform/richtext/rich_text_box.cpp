@@ -1089,11 +1089,13 @@ bool RichTextBox::acceptsTyping(const QString& text, const std::optional<RunForm
     }
     // A few typed characters add a few lines at the most: only a text that could then stand near the
     // tallest a view shows is measured whole, as a paste is. Where the text wraps anywhere, the typing
-    // may end its last long run, and every line then wraps anew at words: it is measured too.
+    // may end its last long run, and every line then wraps anew at words: it is measured too. So is a
+    // text whose layout has not reached its end, as its height counts only what is laid out.
     const ParagraphFormat paragraph
         = ToParagraphFormat(document_->findBlock(cursor_.selectionStart()).blockFormat());
     const double height = document_->documentLayout()->documentSize().height();
-    if (document_->defaultTextOption().wrapMode() != WrapModeFor(true)
+    if (document_->lastBlock().layout()->lineCount() > 0
+        && document_->defaultTextOption().wrapMode() != WrapModeFor(true)
         && height + TypedHeightBound(text.size(), typed, paragraph) <= kTypingMeasuredFrom)
         return true;
     const std::optional<Unshowable> why = whyUnshowableInsertion(plainContent(text, typed));
