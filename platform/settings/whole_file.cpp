@@ -204,14 +204,19 @@ WriteResult CommitWholeFile(const QString& path, const std::function<bool(QIODev
 {
     if (path.isEmpty())
         return { false, ENOENT };
-    const QByteArray target = QFile::encodeName(writtenPath(path));
+    const QByteArray given = QFile::encodeName(path);
     struct stat info {
     };
-    // A pipe or a device is the place the bytes go to, not a file to be replaced; a folder refuses to
-    // be opened for writing.
-    if (::stat(target.constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        return writeInPlace(target, write);
-    return writeThroughTemporary(target, write);
+    // A pipe or a device is the place the bytes go to, not a file to be replaced, also where a link
+    // names it by no path (/dev/stdout names "pipe:[N]"); a folder refuses to be opened for writing.
+    // Links are followed only to a file, or to the place one is to be made.
+    const bool found = ::stat(given.constData(), &info) == 0;
+    if (found && !S_ISREG(info.st_mode))
+        return writeInPlace(given, write);
+    // A link that loops names nothing; replaced, it would be lost.
+    if (!found && errno == ELOOP)
+        return { false, ELOOP };
+    return writeThroughTemporary(QFile::encodeName(writtenPath(path)), write);
 }
 
 } // namespace tunvale::platform

@@ -484,6 +484,31 @@ TEST(ScoreFileCommands, ASaveThatWouldOutgrowTheLimitKeepsTheOldFileAndTheChange
 }
 
 // A text in more fonts than the open reads is never written, however it came into the editor.
+// A link that loops names no file: a save onto it says why and leaves it as it was.
+TEST(ScoreFileCommands, ASaveOntoALinkThatLoopsIsRefusedAndTheLinkKept)
+{
+    Fixture f;
+    f.startUntitled();
+    f.window.head.ScoreSaved = false;
+    const QString loop = f.dir.filePath(QStringLiteral("loop.vls"));
+    const QString back = f.dir.filePath(QStringLiteral("back.vls"));
+    ASSERT_TRUE(QFile::link(back, loop));
+    ASSERT_TRUE(QFile::link(loop, back));
+    f.dialogAnswers.push_back(loop);
+    EXPECT_FALSE(f.commands->saveAs());
+    EXPECT_EQ(f.prompts->texts(),
+        QStringList { notation::kWriteFailedMessage + u'\n' + loop + u'\n'
+            + QString::fromLocal8Bit(std::strerror(ELOOP)) });
+    EXPECT_TRUE(QFileInfo(loop).isSymLink());
+    EXPECT_TRUE(notation::IsTemplatePath(f.window.head.CurrentFile));
+    EXPECT_FALSE(f.window.head.ScoreSaved);
+    EXPECT_TRUE(QFileInfo(back).isSymLink());
+    // Links that name nothing show only among the system's entries.
+    EXPECT_EQ(
+        QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList { QStringLiteral("back.vls"), QStringLiteral("loop.vls") }));
+}
+
 TEST(ScoreFileCommands, ASaveOfATextInTooManyFontsKeepsTheOldFile)
 {
     Fixture f;

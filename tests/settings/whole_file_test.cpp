@@ -71,6 +71,39 @@ TEST(WholeFile, APipeOrADeviceIsWrittenWhereItIs)
     }
 }
 
+// A link leads to the file it names, and where it names no file by a path, as /dev/stdout names a pipe,
+// it is written through as it stands. A link that loops names nothing: it is refused and kept.
+TEST(WholeFile, ALinkIsFollowedOnlyToAFile)
+{
+    QTemporaryDir dir;
+    int ends[2] = {};
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+    const QString written = QStringLiteral("/proc/self/fd/%1").arg(ends[1]);
+    const QString standardOutput = dir.filePath("stdout");
+    ASSERT_TRUE(QFile::link(written, standardOutput));
+    for (const QString& path : { written, QStringLiteral("/dev/fd/%1").arg(ends[1]), standardOutput }) {
+        const WriteResult result = CommitWholeFile(path, "{\\rtf1 x}");
+        EXPECT_TRUE(result) << path.toStdString() << " " << result.error;
+        char got[32] = {};
+        EXPECT_EQ(::read(ends[0], got, sizeof got), 9) << path.toStdString();
+        EXPECT_STREQ(got, "{\\rtf1 x}");
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+    EXPECT_EQ(typeOf(standardOutput), mode_t(S_IFLNK));
+
+    const QString first = dir.filePath("a.vls");
+    const QString second = dir.filePath("b.vls");
+    ASSERT_TRUE(QFile::link(second, first));
+    ASSERT_TRUE(QFile::link(first, second));
+    const WriteResult loop = CommitWholeFile(first, "x");
+    EXPECT_FALSE(loop);
+    EXPECT_EQ(loop.error, ELOOP);
+    EXPECT_EQ(typeOf(first), mode_t(S_IFLNK));
+    EXPECT_EQ(typeOf(second), mode_t(S_IFLNK));
+    EXPECT_EQ(entries(dir), (QStringList { "a.vls", "b.vls", "stdout" }));
+}
+
 // The new content goes beside the old file under a name of its own, which never passes the limit on a
 // name's length, whatever the length of the file's.
 TEST(WholeFile, ANameUpToTheLimitIsReplacedAsAnyOther)
