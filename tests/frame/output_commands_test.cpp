@@ -2,12 +2,15 @@
 
 #include "app/frame/process_state.h"
 #include "platform/settings/desktop_folder.h"
+#include "platform/settings/program_folder.h"
 #include "tests/frame/hand_snapshot.h"
+#include "tests/support/scoretool_run.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -213,6 +216,36 @@ TEST(OutputCommands, AnRtfExportOntoAPipeOrADeviceWritesThroughIt)
         EXPECT_FALSE(QFileInfo(path).isFile()) << path.toStdString();
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList {});
+}
+
+// /dev/stdout names the tool's standard output, whatever it is: a pipe takes the PDF or the RTF, and a
+// device that fails says so and ends the tool with an error.
+TEST(OutputCommands, TheToolWritesToStandardOutputWhateverItIs)
+{
+    using tunvale::testing::RunScoretool;
+    const QString score
+        = QDir(platform::ProgramFolder::dataDir()).filePath(QStringLiteral("vls/molihua.vls"));
+    const auto pdf = RunScoretool({ "print-pdf", score, "/dev/stdout" });
+    EXPECT_EQ(pdf.exitCode, 0) << pdf.errors.toStdString();
+    // The tool's own line comes when its output is flushed, after the PDF.
+    EXPECT_TRUE(pdf.out.contains("document 1 pages ")) << pdf.out.left(40).toStdString();
+    const qsizetype start = pdf.out.indexOf("%PDF-");
+    EXPECT_GE(start, 0);
+    EXPECT_GT(pdf.out.indexOf("startxref\n", start), start);
+    EXPECT_GT(pdf.out.indexOf("%%EOF\n", start), start);
+
+    const auto rtf = RunScoretool({ "export-rtf", score, "/dev/stdout" });
+    EXPECT_EQ(rtf.exitCode, 0) << rtf.errors.toStdString();
+    EXPECT_TRUE(rtf.out.startsWith("{\\rtf1\\ansi")) << rtf.out.left(40).toStdString();
+
+    QTemporaryDir dir;
+    const QString full = dir.filePath("full");
+    if (!tunvale::testing::MakeDevice(full, true))
+        return;
+    const auto failed = RunScoretool({ "export-rtf", score, "/dev/stdout" },
+        [&full](QProcess& tool) { tool.setStandardOutputFile(full); });
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.errors.contains("保存失败！\n/dev/stdout\n磁盘已满。")) << failed.errors.toStdString();
 }
 
 TEST(OutputCommands, TheRecorderStatesAndWhatEachTickDoes)
