@@ -178,14 +178,21 @@ std::optional<QByteArray> ReadWholeFile(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    const int fd = ::open(NativeFileName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const QByteArray native = NativeFileName(path);
     struct stat info {
     };
-    if (fd < 0 || fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    // Nothing but a file is opened: opening a device may start it. Should a pipe take the file's place
+    // in between, the open does not wait for its writer and the check after it refuses it.
+    if (::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         if (fd >= 0)
             ::close(fd);
         return std::nullopt;
     }
+    // A file system that heeds the flag would end the read early.
+    ::fcntl(fd, F_SETFL, 0);
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return std::nullopt;

@@ -12,8 +12,8 @@ class QIODevice;
 // failure leaves the old file as it was and no stray file behind.
 namespace tunvale::platform {
 
-// The whole content of a file; no value when it is missing or can't be read. The file is opened by
-// NativeFileName(path).
+// The whole content of a file; no value when it is missing, can't be read or is no regular file (a pipe
+// would wait for a writer, a device may never end). The file is opened by NativeFileName(path).
 std::optional<QByteArray> ReadWholeFile(const QString& path);
 
 // The bytes of the file name that `path` stands for: its UTF-8 form, or, where a part of it names

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 using namespace tunvale::platform;
 using tunvale::testing::readAll;
@@ -102,6 +103,25 @@ TEST(WholeFile, ALinkIsFollowedOnlyToAFile)
     EXPECT_EQ(typeOf(first), mode_t(S_IFLNK));
     EXPECT_EQ(typeOf(second), mode_t(S_IFLNK));
     EXPECT_EQ(entries(dir), (QStringList { "a.vls", "b.vls", "stdout" }));
+}
+
+// Only a file is read whole: a pipe would wait for a writer that may never come, and a device may never
+// end.
+TEST(WholeFile, OnlyAFileIsRead)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("score.vls");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    tunvale::testing::FifoWatchdog watchdog(pipe, std::chrono::seconds(10));
+    EXPECT_EQ(ReadWholeFile(pipe), std::nullopt);
+    EXPECT_FALSE(watchdog.stop()) << "the read waited for a writer";
+    if (tunvale::testing::MakeDevice(dir.filePath("null"), false)) {
+        EXPECT_EQ(ReadWholeFile(dir.filePath("null")), std::nullopt);
+    }
+
+    ASSERT_TRUE(writeAll(dir.filePath("a.vls"), "x"));
+    ASSERT_TRUE(QFile::link(dir.filePath("a.vls"), dir.filePath("link.vls")));
+    EXPECT_EQ(ReadWholeFile(dir.filePath("link.vls")), QByteArray("x"));
 }
 
 // The new content goes beside the old file under a name of its own, which never passes the limit on a
