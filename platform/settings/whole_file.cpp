@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,8 @@ bool exists(const QByteArray& native)
 constexpr int kMaxLinkDepth = 128;
 constexpr int kTemporaryAttempts = 16;
 constexpr qsizetype kRandomCharacters = 6;
+// How long a pipe or a device may take no byte before a write onto it gives up.
+constexpr int kStalledWriteMs = 5000;
 
 // The file a save replaces: a symbolic link stays, and the file it names is replaced.
 QString writtenPath(const QString& path)
@@ -57,19 +60,64 @@ QByteArray temporaryName(const QByteArray& target)
     return temporary;
 }
 
+// Runs `write` on `file`, whose every write reaches the system at once: errno right after a call that
+// failed is the reason the system gave for it. It is cleared first, as calls that succeed may leave it
+// set.
+WriteResult writeWith(QIODevice& file, const std::function<bool(QIODevice& file)>& write)
+{
+    errno = 0;
+    if (!write(file))
+        return { false, errno };
+    return { true, 0 };
+}
+
 // Writes through `fd`, which stays open.
 WriteResult writeTo(int fd, const std::function<bool(QIODevice& file)>& write)
 {
     QFile file;
     if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         return { false, errno };
-    // Unbuffered, every write reaches the system at once: errno right after a call that failed is the
-    // reason the system gave for it. It is cleared first, as calls that succeed may leave it set.
-    errno = 0;
-    if (!write(file))
-        return { false, errno };
-    return { true, 0 };
+    return writeWith(file, write);
 }
+
+// A pipe or a device opened without blocking: a write waits while the reader takes what came before,
+// but gives up with ETIMEDOUT when it takes nothing for kStalledWriteMs, so that a reader that never
+// reads holds nobody.
+class StallLimitedWriter final : public QIODevice
+{
+public:
+    explicit StallLimitedWriter(int fd)
+        : fd_(fd)
+    {
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        for (qint64 written = 0; written < size;) {
+            const ssize_t taken = ::write(fd_, data + written, size_t(size - written));
+            if (taken > 0) {
+                written += taken;
+                continue;
+            }
+            if (taken < 0 && errno != EAGAIN && errno != EINTR)
+                return -1;
+            pollfd room { fd_, POLLOUT, 0 };
+            const int ready = ::poll(&room, 1, kStalledWriteMs);
+            if (ready == 0)
+                errno = ETIMEDOUT;
+            if (ready == 0 || (ready < 0 && errno != EINTR))
+                return -1;
+        }
+        return size;
+    }
+
+private:
+    int fd_;
+};
 
 // A reader that goes away makes a write fail with EPIPE; the signal that comes with it would end the
 // program. It is held while the pipe is written, and taken before it is let through again.
@@ -103,12 +151,11 @@ WriteResult writeInPlace(const QByteArray& target, const std::function<bool(QIOD
     const int fd = ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return { false, errno };
-    // Once open, it is written as a file is: a pipe waits while its reader takes what came before.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    StallLimitedWriter device(fd);
     WriteResult result;
     {
         const PipeSignalHeld held;
-        result = writeTo(fd, write);
+        result = writeWith(device, write);
     }
     if (::close(fd) != 0 && result)
         result = { false, errno };

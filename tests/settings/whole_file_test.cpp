@@ -14,6 +14,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <future>
+#include <thread>
 
 using namespace tunvale::platform;
 using tunvale::testing::readAll;
@@ -103,6 +105,44 @@ TEST(WholeFile, ALinkIsFollowedOnlyToAFile)
     EXPECT_EQ(typeOf(first), mode_t(S_IFLNK));
     EXPECT_EQ(typeOf(second), mode_t(S_IFLNK));
     EXPECT_EQ(entries(dir), (QStringList { "a.vls", "b.vls", "stdout" }));
+}
+
+// A reader that stops reading holds a write for seconds, not for ever, and the failure says why; one that
+// is slow to start gets all of it.
+TEST(WholeFile, AReaderThatStopsReadingEndsTheWriteInSeconds)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("song.rtf");
+    const QByteArray name = QFile::encodeName(pipe);
+    ASSERT_EQ(mkfifo(name.constData(), 0600), 0);
+    const QByteArray bytes(1 << 20, 'x'); // more than a pipe holds
+    const int idle = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(idle, 0);
+    auto writing = std::async(std::launch::async, [&] { return CommitWholeFile(pipe, bytes); });
+    const bool ended = writing.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    ::close(idle); // a write that still waits fails now
+    const WriteResult stalled = writing.get();
+    EXPECT_TRUE(ended) << "still writing after 20 seconds";
+    EXPECT_FALSE(stalled);
+    EXPECT_EQ(stalled.error, ETIMEDOUT);
+
+    const int slow = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(slow, 0);
+    QByteArray got;
+    std::thread reader([slow, &got] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ::fcntl(slow, F_SETFL, 0);
+        char chunk[65536];
+        for (ssize_t n = 0; (n = ::read(slow, chunk, sizeof chunk)) > 0;)
+            got.append(chunk, n);
+        ::close(slow);
+    });
+    const WriteResult read = CommitWholeFile(pipe, bytes);
+    reader.join();
+    EXPECT_TRUE(read) << read.error;
+    EXPECT_EQ(got.size(), bytes.size());
+    EXPECT_EQ(typeOf(pipe), mode_t(S_IFIFO));
+    EXPECT_EQ(entries(dir), QStringList { "song.rtf" });
 }
 
 // Only a file is read whole: a pipe would wait for a writer that may never come, and a device may never
