@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 
 namespace tunvale::platform {
 
@@ -119,31 +118,6 @@ private:
     int fd_;
 };
 
-// A reader that goes away makes a write fail with EPIPE; the signal that comes with it would end the
-// program. It is held while the pipe is written, and taken before it is let through again.
-class PipeSignalHeld
-{
-public:
-    PipeSignalHeld()
-    {
-        sigemptyset(&pipe_);
-        sigaddset(&pipe_, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipe_, &before_);
-    }
-    ~PipeSignalHeld()
-    {
-        const timespec now {};
-        while (sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) { }
-        pthread_sigmask(SIG_SETMASK, &before_, nullptr);
-    }
-    PipeSignalHeld(const PipeSignalHeld&) = delete;
-    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
-
-private:
-    sigset_t pipe_ {};
-    sigset_t before_ {};
-};
-
 // A pipe or a device is written where it is: replacing it would put a file in its place.
 WriteResult writeInPlace(const QByteArray& target, const std::function<bool(QIODevice& file)>& write)
 {
@@ -152,11 +126,7 @@ WriteResult writeInPlace(const QByteArray& target, const std::function<bool(QIOD
     if (fd < 0)
         return { false, errno };
     StallLimitedWriter device(fd);
-    WriteResult result;
-    {
-        const PipeSignalHeld held;
-        result = writeWith(device, write);
-    }
+    WriteResult result = writeWith(device, write);
     if (::close(fd) != 0 && result)
         result = { false, errno };
     return result;
@@ -258,6 +228,7 @@ WriteResult CommitWholeFile(const QString& path, const std::function<bool(QIODev
 {
     if (path.isEmpty())
         return { false, ENOENT };
+    const WriteSignalsHeld held;
     const QByteArray given = QFile::encodeName(path);
     struct stat info {
     };
@@ -271,6 +242,21 @@ WriteResult CommitWholeFile(const QString& path, const std::function<bool(QIODev
     if (!found && errno == ELOOP)
         return { false, ELOOP };
     return writeThroughTemporary(QFile::encodeName(writtenPath(path)), write);
+}
+
+WriteSignalsHeld::WriteSignalsHeld()
+{
+    sigemptyset(&held_);
+    sigaddset(&held_, SIGPIPE);
+    sigaddset(&held_, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &held_, &before_);
+}
+
+WriteSignalsHeld::~WriteSignalsHeld()
+{
+    const timespec now {};
+    while (sigtimedwait(&held_, nullptr, &now) > 0) { }
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
 }
 
 } // namespace tunvale::platform

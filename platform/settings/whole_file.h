@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <csignal>
 #include <functional>
 #include <optional>
 
@@ -37,5 +38,21 @@ WriteResult CommitWholeFile(const QString& path, const QByteArray& bytes);
 // The same for a file written piece by piece: `write` writes all of it and says whether it could,
 // returning as soon as a write fails.
 WriteResult CommitWholeFile(const QString& path, const std::function<bool(QIODevice& file)>& write);
+
+// While it lives, a write on this thread that fails ends with its error number, not with the program:
+// the signals that come with such a failure (SIGPIPE when a pipe's reader has gone, SIGXFSZ past the
+// limit on a file's size) are held, and taken before they are let through again.
+class WriteSignalsHeld
+{
+public:
+    WriteSignalsHeld();
+    ~WriteSignalsHeld();
+    WriteSignalsHeld(const WriteSignalsHeld&) = delete;
+    WriteSignalsHeld& operator=(const WriteSignalsHeld&) = delete;
+
+private:
+    sigset_t held_ {};
+    sigset_t before_ {};
+};
 
 } // namespace tunvale::platform

@@ -24,7 +24,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 
 using namespace tunvale;
 using namespace tunvale::testing;
@@ -272,7 +274,8 @@ TEST_F(Printing, APrintToAFileReplacesItOnlyWhenTheDocumentIsWhole)
         const tunvale::testing::FileSizeLimit limit(4096);
         const PrintResult full = PrintToPdfFile(pages, pdf);
         EXPECT_EQ(full.outcome, Outcome::Failed);
-        EXPECT_TRUE(full.message.startsWith("打印失败！\n" + pdf)) << full.message.toStdString();
+        // The printer keeps to itself why its writes stopped; the message says it all the same.
+        EXPECT_EQ(full.message, "打印失败！\n" + pdf + u'\n' + QString::fromLocal8Bit(std::strerror(EFBIG)));
     }
     EXPECT_EQ(readAll(pdf), "%PDF old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "score.pdf" });

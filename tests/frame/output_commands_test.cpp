@@ -15,8 +15,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
 
 using namespace tunvale;
@@ -246,6 +249,35 @@ TEST(OutputCommands, TheToolWritesToStandardOutputWhateverItIs)
         [&full](QProcess& tool) { tool.setStandardOutputFile(full); });
     EXPECT_EQ(failed.exitCode, 1);
     EXPECT_TRUE(failed.errors.contains("保存失败！\n/dev/stdout\n磁盘已满。")) << failed.errors.toStdString();
+}
+
+// A write cut short by the limit on a file's size fails with the system's reason and keeps the old file,
+// in an export as in a print to a file; the signal that comes with it ends nothing.
+TEST(OutputCommands, AFileSizeLimitFailsAnExportOrAPrintWithItsReason)
+{
+    const QString score
+        = QDir(platform::ProgramFolder::dataDir()).filePath(QStringLiteral("vls/molihua.vls"));
+    QTemporaryDir dir;
+    const auto limited = [](QProcess& tool) {
+        tool.setChildProcessModifier([] {
+            rlimit limit {};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 512;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    };
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const auto& [command, file, failure] : { std::tuple { "export-rtf", "a.rtf", "保存失败！" },
+             std::tuple { "print-pdf", "a.pdf", "打印失败！" } }) {
+        const QString path = dir.filePath(file);
+        ASSERT_TRUE(tunvale::testing::writeAll(path, "old"));
+        const auto run = tunvale::testing::RunScoretool({ command, score, path }, limited);
+        EXPECT_EQ(run.exitCode, 1) << command;
+        EXPECT_TRUE(run.errors.contains(QString(failure) + u'\n' + path + u'\n' + reason))
+            << run.errors.toStdString();
+        EXPECT_EQ(tunvale::testing::readAll(path), "old") << command;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList { "a.pdf", "a.rtf" }));
 }
 
 TEST(OutputCommands, TheRecorderStatesAndWhatEachTickDoes)
