@@ -1,11 +1,22 @@
 #include "app/dialogs/preview_printing.h"
 
 #include "platform/desktop/prompts.h"
+#include "platform/settings/write_failure.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace tunvale::dialogs {
 
@@ -14,9 +25,44 @@ namespace {
 const QString kAborted = QStringLiteral("用户取消操作！");
 const QString kFailed = QStringLiteral("打印失败！");
 
+// True for a pipe at `name` that nobody reads. Files and devices are not opened here.
+bool isPipeNobodyReads(const QString& name)
+{
+    const QByteArray native = QFile::encodeName(name);
+    struct stat info {
+    };
+    if (::stat(native.constData(), &info) != 0 || !S_ISFIFO(info.st_mode))
+        return false;
+    const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0)
+        ::close(fd);
+    return fd < 0 && errno == ENXIO;
+}
+
+// The dialog tries the file it is to print to by opening it for writing, which waits for ever on a pipe
+// that nobody reads. Such a pipe is refused before that check, with the reason, and the dialog stays up.
+void refusePipesNobodyReads(QPrintDialog& dialog)
+{
+    auto* buttons = dialog.findChild<QDialogButtonBox*>();
+    auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!buttons || !file)
+        return;
+    // The box tells of a click before it tells the dialog to accept.
+    QObject::connect(buttons, &QDialogButtonBox::clicked, &dialog, [buttons, file](QAbstractButton* button) {
+        if (buttons->buttonRole(button) != QDialogButtonBox::AcceptRole || !file->isEnabled()
+            || !isPipeNobodyReads(file->text()))
+            return;
+        platform::Prompts::current().information(platform::WriteFailureText(kFailed, file->text(), ENXIO));
+        // The acceptance that this click brings next is held back until the click is over.
+        buttons->blockSignals(true);
+        QTimer::singleShot(0, buttons, [buttons] { buttons->blockSignals(false); });
+    });
+}
+
 bool showPrintDialog(QWidget* owner, QPrinter& printer, int pages, PrintRange& range)
 {
     QPrintDialog dialog(&printer, owner);
+    refusePipesNobodyReads(dialog);
     dialog.setMinMax(1, pages);
     dialog.setFromTo(range.from, range.to);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange);

@@ -5,6 +5,7 @@
 #include <QPrinter>
 
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,17 @@ bool isWholePdf(const QByteArray& document)
     return number && table >= 0 && document.mid(table, 4) == "xref";
 }
 
+// Why the printer's writes into `memory` stopped short: it keeps that to itself, so one more byte where
+// its document ends asks the system again.
+int cutShortError(int memory)
+{
+    struct stat info {
+    };
+    if (::fstat(memory, &info) != 0)
+        return errno;
+    return ::pwrite(memory, "", 1, info.st_size) < 0 ? errno : 0;
+}
+
 } // namespace
 
 PrintFile::~PrintFile()
@@ -48,6 +60,7 @@ bool PrintFile::begin(QPrinter& printer)
         error_ = errno;
         return false;
     }
+    held_.emplace();
     // The printer opens its file by name: the memory's is its entry in /proc.
     printer.setOutputFileName(memoryName());
     return true;
@@ -65,9 +78,12 @@ platform::WriteResult PrintFile::end(QPrinter& printer, bool printed)
         const auto document = platform::ReadWholeFile(memoryName());
         if (document && isWholePdf(*document))
             written = platform::CommitWholeFile(path_, *document);
+        else
+            written.error = cutShortError(memory_);
     }
     ::close(memory_);
     memory_ = -1;
+    held_.reset();
     error_ = written.error;
     return written;
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QPrinter;
 
 namespace tunvale::dialogs {
@@ -32,6 +34,9 @@ private:
     QString path_; // empty for a printer
     int memory_ = -1;
     int error_ = 0;
+    // From begin() to end() of a print to a file: a write past the limit on a file's size fails the
+    // print, it does not end the program.
+    std::optional<platform::WriteSignalsHeld> held_;
 };
 
 } // namespace tunvale::dialogs

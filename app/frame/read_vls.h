@@ -19,7 +19,7 @@ inline const QString kTooLargeMessage = QStringLiteral("文件太大（超过 4 
 enum class VlsReadStatus {
     Ok,
     Missing, // no such file
-    Unreadable, // a folder, or the file can't be read
+    Unreadable, // a folder, a pipe or a device, or the file can't be read
     TooNew, // a format version above 5: nothing was read
     TooLarge, // above notation::kMaxScoreFileBytes: nothing was read
     Damaged, // cut short: a score's header and sections without a body, or a body that ends early
@@ -39,8 +39,9 @@ struct VlsDocument {
 VlsDocument DecodeVls(const QByteArray& file, const QString& fileName, const notation::ScoreHeader& current,
     const notation::ColorScheme& currentColors, const notation::ColorScheme& templateColors);
 
-// Reads the file and decodes it, with the template's colours from ReadColor0. Never creates a file; a
-// file above notation::kMaxScoreFileBytes is refused unread, and one that was cut short is Damaged.
+// Reads the file and decodes it, with the template's colours from ReadColor0. Never creates a file nor
+// waits for a pipe's writer; a file above notation::kMaxScoreFileBytes is refused unread, and one that was
+// cut short is Damaged.
 VlsDocument ReadVls(const QString& fileName, const notation::ScoreHeader& current,
     const notation::ColorScheme& currentColors);
 

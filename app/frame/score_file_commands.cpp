@@ -246,6 +246,8 @@ QString UnreadableReason(const QString& path)
     const QFileInfo file(path);
     if (file.isDir())
         return kFolderReason;
+    if (!file.isFile())
+        return kNotAFileReason;
     return file.isReadable() ? kUnreadableReason : kNoPermissionReason;
 }
 

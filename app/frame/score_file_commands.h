@@ -23,6 +23,8 @@ inline const QString kCannotOpenMessage = QStringLiteral("无法打开文件："
 inline const QString kNotAScoreReason = QStringLiteral("这不是乐谱文件。");
 inline const QString kDamagedReason = QStringLiteral("乐谱文件已损坏。");
 inline const QString kFolderReason = QStringLiteral("这是一个文件夹，不是乐谱文件。");
+// A pipe would hold the open until something writes to it, and a device may never end.
+inline const QString kNotAFileReason = QStringLiteral("这是管道、设备或其他特殊文件，不是乐谱文件。");
 inline const QString kNoPermissionReason = QStringLiteral("没有读取这个文件的权限。");
 inline const QString kUnreadableReason = QStringLiteral("文件无法读取。");
 // The window's layout never ends on a text taller than it can count, so a taller score is refused.

@@ -8,13 +8,13 @@
 #include <QStringList>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <csignal>
 
 namespace tunvale::platform {
 
@@ -30,6 +30,8 @@ bool exists(const QByteArray& native)
 constexpr int kMaxLinkDepth = 128;
 constexpr int kTemporaryAttempts = 16;
 constexpr qsizetype kRandomCharacters = 6;
+// How long a pipe or a device may take no byte before a write onto it gives up.
+constexpr int kStalledWriteMs = 5000;
 
 // The file a save replaces: a symbolic link stays, and the file it names is replaced.
 QString writtenPath(const QString& path)
@@ -57,43 +59,63 @@ QByteArray temporaryName(const QByteArray& target)
     return temporary;
 }
 
-// Writes through `fd`, which stays open.
-WriteResult writeTo(int fd, const std::function<bool(QIODevice& file)>& write)
+// Runs `write` on `file`, whose every write reaches the system at once: errno right after a call that
+// failed is the reason the system gave for it. It is cleared first, as calls that succeed may leave it
+// set.
+WriteResult writeWith(QIODevice& file, const std::function<bool(QIODevice& file)>& write)
 {
-    QFile file;
-    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
-        return { false, errno };
-    // Unbuffered, every write reaches the system at once: errno right after a call that failed is the
-    // reason the system gave for it. It is cleared first, as calls that succeed may leave it set.
     errno = 0;
     if (!write(file))
         return { false, errno };
     return { true, 0 };
 }
 
-// A reader that goes away makes a write fail with EPIPE; the signal that comes with it would end the
-// program. It is held while the pipe is written, and taken before it is let through again.
-class PipeSignalHeld
+// Writes through `fd`, which stays open.
+WriteResult writeTo(int fd, const std::function<bool(QIODevice& file)>& write)
+{
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
+        return { false, errno };
+    return writeWith(file, write);
+}
+
+// A pipe or a device opened without blocking: a write waits while the reader takes what came before,
+// but gives up with ETIMEDOUT when it takes nothing for kStalledWriteMs, so that a reader that never
+// reads holds nobody.
+class StallLimitedWriter final : public QIODevice
 {
 public:
-    PipeSignalHeld()
+    explicit StallLimitedWriter(int fd)
+        : fd_(fd)
     {
-        sigemptyset(&pipe_);
-        sigaddset(&pipe_, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipe_, &before_);
+        open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
-    ~PipeSignalHeld()
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
     {
-        const timespec now {};
-        while (sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) { }
-        pthread_sigmask(SIG_SETMASK, &before_, nullptr);
+        for (qint64 written = 0; written < size;) {
+            const ssize_t taken = ::write(fd_, data + written, size_t(size - written));
+            if (taken > 0) {
+                written += taken;
+                continue;
+            }
+            if (taken < 0 && errno != EAGAIN && errno != EINTR)
+                return -1;
+            pollfd room { fd_, POLLOUT, 0 };
+            const int ready = ::poll(&room, 1, kStalledWriteMs);
+            if (ready == 0)
+                errno = ETIMEDOUT;
+            if (ready == 0 || (ready < 0 && errno != EINTR))
+                return -1;
+        }
+        return size;
     }
-    PipeSignalHeld(const PipeSignalHeld&) = delete;
-    PipeSignalHeld& operator=(const PipeSignalHeld&) = delete;
 
 private:
-    sigset_t pipe_ {};
-    sigset_t before_ {};
+    int fd_;
 };
 
 // A pipe or a device is written where it is: replacing it would put a file in its place.
@@ -103,13 +125,8 @@ WriteResult writeInPlace(const QByteArray& target, const std::function<bool(QIOD
     const int fd = ::open(target.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return { false, errno };
-    // Once open, it is written as a file is: a pipe waits while its reader takes what came before.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    WriteResult result;
-    {
-        const PipeSignalHeld held;
-        result = writeTo(fd, write);
-    }
+    StallLimitedWriter device(fd);
+    WriteResult result = writeWith(device, write);
     if (::close(fd) != 0 && result)
         result = { false, errno };
     return result;
@@ -178,14 +195,21 @@ std::optional<QByteArray> ReadWholeFile(const QString& path)
 {
     if (path.isEmpty())
         return std::nullopt;
-    const int fd = ::open(NativeFileName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const QByteArray native = NativeFileName(path);
     struct stat info {
     };
-    if (fd < 0 || fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    // Nothing but a file is opened: opening a device may start it. Should a pipe take the file's place
+    // in between, the open does not wait for its writer and the check after it refuses it.
+    if (::stat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         if (fd >= 0)
             ::close(fd);
         return std::nullopt;
     }
+    // A file system that heeds the flag would end the read early.
+    ::fcntl(fd, F_SETFL, 0);
     QFile file;
     if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return std::nullopt;
@@ -204,14 +228,35 @@ WriteResult CommitWholeFile(const QString& path, const std::function<bool(QIODev
 {
     if (path.isEmpty())
         return { false, ENOENT };
-    const QByteArray target = QFile::encodeName(writtenPath(path));
+    const WriteSignalsHeld held;
+    const QByteArray given = QFile::encodeName(path);
     struct stat info {
     };
-    // A pipe or a device is the place the bytes go to, not a file to be replaced; a folder refuses to
-    // be opened for writing.
-    if (::stat(target.constData(), &info) == 0 && !S_ISREG(info.st_mode))
-        return writeInPlace(target, write);
-    return writeThroughTemporary(target, write);
+    // A pipe or a device is the place the bytes go to, not a file to be replaced, also where a link
+    // names it by no path (/dev/stdout names "pipe:[N]"); a folder refuses to be opened for writing.
+    // Links are followed only to a file, or to the place one is to be made.
+    const bool found = ::stat(given.constData(), &info) == 0;
+    if (found && !S_ISREG(info.st_mode))
+        return writeInPlace(given, write);
+    // A link that loops names nothing; replaced, it would be lost.
+    if (!found && errno == ELOOP)
+        return { false, ELOOP };
+    return writeThroughTemporary(QFile::encodeName(writtenPath(path)), write);
+}
+
+WriteSignalsHeld::WriteSignalsHeld()
+{
+    sigemptyset(&held_);
+    sigaddset(&held_, SIGPIPE);
+    sigaddset(&held_, SIGXFSZ);
+    pthread_sigmask(SIG_BLOCK, &held_, &before_);
+}
+
+WriteSignalsHeld::~WriteSignalsHeld()
+{
+    const timespec now {};
+    while (sigtimedwait(&held_, nullptr, &now) > 0) { }
+    pthread_sigmask(SIG_SETMASK, &before_, nullptr);
 }
 
 } // namespace tunvale::platform

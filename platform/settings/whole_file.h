@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <csignal>
 #include <functional>
 #include <optional>
 
@@ -12,8 +13,8 @@ class QIODevice;
 // failure leaves the old file as it was and no stray file behind.
 namespace tunvale::platform {
 
-// The whole content of a file; no value when it is missing or can't be read. The file is opened by
-// NativeFileName(path).
+// The whole content of a file; no value when it is missing, can't be read or is no regular file (a pipe
+// would wait for a writer, a device may never end). The file is opened by NativeFileName(path).
 std::optional<QByteArray> ReadWholeFile(const QString& path);
 
 // The bytes of the file name that `path` stands for: its UTF-8 form, or, where a part of it names
@@ -30,11 +31,28 @@ struct WriteResult {
 };
 
 // Replaces (or creates) the file with `bytes` only when all of them were written; a symbolic link
-// stays and the file it names is replaced. A pipe or a device is written as it is, and a pipe that
-// nobody reads fails with ENXIO.
+// stays and the file it names is replaced, and one that loops fails with ELOOP. A pipe or a device, also
+// through a link such as /dev/stdout, is written as it is: one that nobody reads fails with ENXIO, and
+// one whose reader takes nothing for a few seconds with ETIMEDOUT.
 WriteResult CommitWholeFile(const QString& path, const QByteArray& bytes);
 // The same for a file written piece by piece: `write` writes all of it and says whether it could,
 // returning as soon as a write fails.
 WriteResult CommitWholeFile(const QString& path, const std::function<bool(QIODevice& file)>& write);
+
+// While it lives, a write on this thread that fails ends with its error number, not with the program:
+// the signals that come with such a failure (SIGPIPE when a pipe's reader has gone, SIGXFSZ past the
+// limit on a file's size) are held, and taken before they are let through again.
+class WriteSignalsHeld
+{
+public:
+    WriteSignalsHeld();
+    ~WriteSignalsHeld();
+    WriteSignalsHeld(const WriteSignalsHeld&) = delete;
+    WriteSignalsHeld& operator=(const WriteSignalsHeld&) = delete;
+
+private:
+    sigset_t held_ {};
+    sigset_t before_ {};
+};
 
 } // namespace tunvale::platform

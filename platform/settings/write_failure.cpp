@@ -36,6 +36,8 @@ QString WriteErrorText(int error)
         return QStringLiteral("文件名太长。");
     case ENXIO:
         return QStringLiteral("没有程序或设备在读取这个位置。");
+    case ETIMEDOUT:
+        return QStringLiteral("读取这个位置的程序或设备长时间没有接收，写入已停止。");
     default:
         return systemText(error);
     }

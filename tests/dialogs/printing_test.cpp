@@ -5,15 +5,28 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 
 using namespace tunvale;
 using namespace tunvale::testing;
@@ -261,7 +274,8 @@ TEST_F(Printing, APrintToAFileReplacesItOnlyWhenTheDocumentIsWhole)
         const tunvale::testing::FileSizeLimit limit(4096);
         const PrintResult full = PrintToPdfFile(pages, pdf);
         EXPECT_EQ(full.outcome, Outcome::Failed);
-        EXPECT_TRUE(full.message.startsWith("打印失败！\n" + pdf)) << full.message.toStdString();
+        // The printer keeps to itself why its writes stopped; the message says it all the same.
+        EXPECT_EQ(full.message, "打印失败！\n" + pdf + u'\n' + QString::fromLocal8Bit(std::strerror(EFBIG)));
     }
     EXPECT_EQ(readAll(pdf), "%PDF old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "score.pdf" });
@@ -280,4 +294,53 @@ TEST_F(Printing, APrintToAFileReplacesItOnlyWhenTheDocumentIsWhole)
         EXPECT_EQ(prompts->texts(), QStringList { message });
     }
     EXPECT_FALSE(QFileInfo(device).isFile());
+}
+
+// The printer dialog tries the file it is to print to by opening it, which waits for ever on a pipe that
+// nobody reads: such a pipe is refused before, with the reason, and the dialog stays up. A file passes
+// through the dialog's own check as ever.
+TEST_F(Printing, ThePrinterDialogRefusesAPipeThatNobodyReads)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("score.pdf");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const dialogs::PrintServices services = dialogs::ProgramPrintServices();
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    // Print is pressed once; the dialog, still up a moment later, is cancelled, as is any question over it.
+    int presses = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&presses] {
+        QWidget* shown = QApplication::activeModalWidget();
+        if (auto* question = qobject_cast<QMessageBox*>(shown)) {
+            question->reject();
+        } else if (auto* dialog = qobject_cast<QPrintDialog*>(shown)) {
+            // Pressed after this tick, so that a question the press brings up meets the next one.
+            if (presses++ == 0)
+                QTimer::singleShot(0, dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                    &QAbstractButton::click);
+            else
+                dialog->reject();
+        }
+    });
+    user.start(200);
+
+    printer.setOutputFileName(pipe);
+    PrintRange range { 1, 4, 1 };
+    tunvale::testing::FifoWatchdog watchdog(pipe, std::chrono::seconds(10));
+    EXPECT_FALSE(services.dialog(nullptr, printer, 4, range));
+    EXPECT_FALSE(watchdog.stop()) << "the dialog waited for a reader";
+    EXPECT_EQ(prompts->texts(), QStringList { "打印失败！\n" + pipe + "\n没有程序或设备在读取这个位置。" });
+    EXPECT_EQ(presses, 2);
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+
+    prompts->shown.clear();
+    presses = 0;
+    const QString pdf = dir.filePath("new.pdf");
+    printer.setOutputFileName(pdf);
+    EXPECT_TRUE(services.dialog(nullptr, printer, 4, range));
+    EXPECT_EQ(printer.outputFileName(), pdf);
+    EXPECT_EQ(presses, 1);
+    EXPECT_TRUE(prompts->shown.empty());
+    EXPECT_FALSE(QFileInfo::exists(pdf));
 }

@@ -2,18 +2,24 @@
 
 #include "app/frame/process_state.h"
 #include "platform/settings/desktop_folder.h"
+#include "platform/settings/program_folder.h"
 #include "tests/frame/hand_snapshot.h"
+#include "tests/support/scoretool_run.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
 
 using namespace tunvale;
@@ -213,6 +219,65 @@ TEST(OutputCommands, AnRtfExportOntoAPipeOrADeviceWritesThroughIt)
         EXPECT_FALSE(QFileInfo(path).isFile()) << path.toStdString();
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList {});
+}
+
+// /dev/stdout names the tool's standard output, whatever it is: a pipe takes the PDF or the RTF, and a
+// device that fails says so and ends the tool with an error.
+TEST(OutputCommands, TheToolWritesToStandardOutputWhateverItIs)
+{
+    using tunvale::testing::RunScoretool;
+    const QString score
+        = QDir(platform::ProgramFolder::dataDir()).filePath(QStringLiteral("vls/molihua.vls"));
+    const auto pdf = RunScoretool({ "print-pdf", score, "/dev/stdout" });
+    EXPECT_EQ(pdf.exitCode, 0) << pdf.errors.toStdString();
+    // The tool's own line comes when its output is flushed, after the PDF.
+    EXPECT_TRUE(pdf.out.contains("document 1 pages ")) << pdf.out.left(40).toStdString();
+    const qsizetype start = pdf.out.indexOf("%PDF-");
+    EXPECT_GE(start, 0);
+    EXPECT_GT(pdf.out.indexOf("startxref\n", start), start);
+    EXPECT_GT(pdf.out.indexOf("%%EOF\n", start), start);
+
+    const auto rtf = RunScoretool({ "export-rtf", score, "/dev/stdout" });
+    EXPECT_EQ(rtf.exitCode, 0) << rtf.errors.toStdString();
+    EXPECT_TRUE(rtf.out.startsWith("{\\rtf1\\ansi")) << rtf.out.left(40).toStdString();
+
+    QTemporaryDir dir;
+    const QString full = dir.filePath("full");
+    if (!tunvale::testing::MakeDevice(full, true))
+        return;
+    const auto failed = RunScoretool({ "export-rtf", score, "/dev/stdout" },
+        [&full](QProcess& tool) { tool.setStandardOutputFile(full); });
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.errors.contains("保存失败！\n/dev/stdout\n磁盘已满。")) << failed.errors.toStdString();
+}
+
+// A write cut short by the limit on a file's size fails with the system's reason and keeps the old file,
+// in an export as in a print to a file; the signal that comes with it ends nothing.
+TEST(OutputCommands, AFileSizeLimitFailsAnExportOrAPrintWithItsReason)
+{
+    const QString score
+        = QDir(platform::ProgramFolder::dataDir()).filePath(QStringLiteral("vls/molihua.vls"));
+    QTemporaryDir dir;
+    const auto limited = [](QProcess& tool) {
+        tool.setChildProcessModifier([] {
+            rlimit limit {};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = 512;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        });
+    };
+    const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
+    for (const auto& [command, file, failure] : { std::tuple { "export-rtf", "a.rtf", "保存失败！" },
+             std::tuple { "print-pdf", "a.pdf", "打印失败！" } }) {
+        const QString path = dir.filePath(file);
+        ASSERT_TRUE(tunvale::testing::writeAll(path, "old"));
+        const auto run = tunvale::testing::RunScoretool({ command, score, path }, limited);
+        EXPECT_EQ(run.exitCode, 1) << command;
+        EXPECT_TRUE(run.errors.contains(QString(failure) + u'\n' + path + u'\n' + reason))
+            << run.errors.toStdString();
+        EXPECT_EQ(tunvale::testing::readAll(path), "old") << command;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList { "a.pdf", "a.rtf" }));
 }
 
 TEST(OutputCommands, TheRecorderStatesAndWhatEachTickDoes)

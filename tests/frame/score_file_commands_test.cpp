@@ -26,7 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <deque>
 
@@ -212,12 +215,14 @@ TEST(ScoreFileCommands, AFailedOpenKeepsTheScore)
     writeScore(
         f.path(QStringLiteral("narrow.vls")), 1, rtfWithTitle(kSpacedDigits.repeated(8000)), 88, 20000);
     writeScore(f.path(QStringLiteral("fonts.vls")), 1, rtfInFonts(int(platform::kMostFonts) + 1));
+    const QString pipe = f.path(QStringLiteral("pipe.vls"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     struct Case {
         QString file;
         QString message;
         int closes;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         { f.path(QStringLiteral("missing.vls")), frame::kFileMissingMessage, 0 },
         { f.path(QStringLiteral("folder.vls")),
             frame::CannotOpenText(f.path(QStringLiteral("folder.vls")), frame::kFolderReason), 0 },
@@ -237,7 +242,13 @@ TEST(ScoreFileCommands, AFailedOpenKeepsTheScore)
             frame::CannotOpenText(f.path(QStringLiteral("narrow.vls")), frame::kTallTextReason), 0 },
         { f.path(QStringLiteral("fonts.vls")),
             frame::CannotOpenText(f.path(QStringLiteral("fonts.vls")), frame::kTooManyFontsReason), 0 },
+        { pipe, frame::CannotOpenText(pipe, frame::kNotAFileReason), 0 },
     };
+    if (tunvale::testing::MakeDevice(f.dir.filePath(QStringLiteral("null.vls")), false))
+        cases.push_back({ f.path(QStringLiteral("null.vls")),
+            frame::CannotOpenText(f.path(QStringLiteral("null.vls")), frame::kNotAFileReason), 0 });
+    // Nobody writes to the pipe: an open that waits for a writer is let go after ten seconds.
+    tunvale::testing::FifoWatchdog watchdog(pipe, std::chrono::seconds(10));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
         f.prompts->shown.clear();
@@ -254,6 +265,7 @@ TEST(ScoreFileCommands, AFailedOpenKeepsTheScore)
         // The registration made for the failed load is undone.
         EXPECT_EQ(f.entry(c.file), 0);
     }
+    EXPECT_FALSE(watchdog.stop()) << "the open waited for a writer to the pipe";
 }
 
 // Scores as tall as the window lays out in time open: large characters, margins that leave no room on a
@@ -484,6 +496,31 @@ TEST(ScoreFileCommands, ASaveThatWouldOutgrowTheLimitKeepsTheOldFileAndTheChange
 }
 
 // A text in more fonts than the open reads is never written, however it came into the editor.
+// A link that loops names no file: a save onto it says why and leaves it as it was.
+TEST(ScoreFileCommands, ASaveOntoALinkThatLoopsIsRefusedAndTheLinkKept)
+{
+    Fixture f;
+    f.startUntitled();
+    f.window.head.ScoreSaved = false;
+    const QString loop = f.dir.filePath(QStringLiteral("loop.vls"));
+    const QString back = f.dir.filePath(QStringLiteral("back.vls"));
+    ASSERT_TRUE(QFile::link(back, loop));
+    ASSERT_TRUE(QFile::link(loop, back));
+    f.dialogAnswers.push_back(loop);
+    EXPECT_FALSE(f.commands->saveAs());
+    EXPECT_EQ(f.prompts->texts(),
+        QStringList { notation::kWriteFailedMessage + u'\n' + loop + u'\n'
+            + QString::fromLocal8Bit(std::strerror(ELOOP)) });
+    EXPECT_TRUE(QFileInfo(loop).isSymLink());
+    EXPECT_TRUE(notation::IsTemplatePath(f.window.head.CurrentFile));
+    EXPECT_FALSE(f.window.head.ScoreSaved);
+    EXPECT_TRUE(QFileInfo(back).isSymLink());
+    // Links that name nothing show only among the system's entries.
+    EXPECT_EQ(
+        QDir(f.dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+        (QStringList { QStringLiteral("back.vls"), QStringLiteral("loop.vls") }));
+}
+
 TEST(ScoreFileCommands, ASaveOfATextInTooManyFontsKeepsTheOldFile)
 {
     Fixture f;

@@ -13,6 +13,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <future>
+#include <thread>
 
 using namespace tunvale::platform;
 using tunvale::testing::readAll;
@@ -69,6 +72,96 @@ TEST(WholeFile, APipeOrADeviceIsWrittenWhereItIs)
         EXPECT_EQ(written.error, full ? ENOSPC : 0);
         EXPECT_EQ(typeOf(device), mode_t(S_IFCHR));
     }
+}
+
+// A link leads to the file it names, and where it names no file by a path, as /dev/stdout names a pipe,
+// it is written through as it stands. A link that loops names nothing: it is refused and kept.
+TEST(WholeFile, ALinkIsFollowedOnlyToAFile)
+{
+    QTemporaryDir dir;
+    int ends[2] = {};
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC | O_NONBLOCK), 0);
+    const QString written = QStringLiteral("/proc/self/fd/%1").arg(ends[1]);
+    const QString standardOutput = dir.filePath("stdout");
+    ASSERT_TRUE(QFile::link(written, standardOutput));
+    for (const QString& path : { written, QStringLiteral("/dev/fd/%1").arg(ends[1]), standardOutput }) {
+        const WriteResult result = CommitWholeFile(path, "{\\rtf1 x}");
+        EXPECT_TRUE(result) << path.toStdString() << " " << result.error;
+        char got[32] = {};
+        EXPECT_EQ(::read(ends[0], got, sizeof got), 9) << path.toStdString();
+        EXPECT_STREQ(got, "{\\rtf1 x}");
+    }
+    ::close(ends[0]);
+    ::close(ends[1]);
+    EXPECT_EQ(typeOf(standardOutput), mode_t(S_IFLNK));
+
+    const QString first = dir.filePath("a.vls");
+    const QString second = dir.filePath("b.vls");
+    ASSERT_TRUE(QFile::link(second, first));
+    ASSERT_TRUE(QFile::link(first, second));
+    const WriteResult loop = CommitWholeFile(first, "x");
+    EXPECT_FALSE(loop);
+    EXPECT_EQ(loop.error, ELOOP);
+    EXPECT_EQ(typeOf(first), mode_t(S_IFLNK));
+    EXPECT_EQ(typeOf(second), mode_t(S_IFLNK));
+    EXPECT_EQ(entries(dir), (QStringList { "a.vls", "b.vls", "stdout" }));
+}
+
+// A reader that stops reading holds a write for seconds, not for ever, and the failure says why; one that
+// is slow to start gets all of it.
+TEST(WholeFile, AReaderThatStopsReadingEndsTheWriteInSeconds)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("song.rtf");
+    const QByteArray name = QFile::encodeName(pipe);
+    ASSERT_EQ(mkfifo(name.constData(), 0600), 0);
+    const QByteArray bytes(1 << 20, 'x'); // more than a pipe holds
+    const int idle = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(idle, 0);
+    auto writing = std::async(std::launch::async, [&] { return CommitWholeFile(pipe, bytes); });
+    const bool ended = writing.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    ::close(idle); // a write that still waits fails now
+    const WriteResult stalled = writing.get();
+    EXPECT_TRUE(ended) << "still writing after 20 seconds";
+    EXPECT_FALSE(stalled);
+    EXPECT_EQ(stalled.error, ETIMEDOUT);
+
+    const int slow = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(slow, 0);
+    QByteArray got;
+    std::thread reader([slow, &got] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ::fcntl(slow, F_SETFL, 0);
+        char chunk[65536];
+        for (ssize_t n = 0; (n = ::read(slow, chunk, sizeof chunk)) > 0;)
+            got.append(chunk, n);
+        ::close(slow);
+    });
+    const WriteResult read = CommitWholeFile(pipe, bytes);
+    reader.join();
+    EXPECT_TRUE(read) << read.error;
+    EXPECT_EQ(got.size(), bytes.size());
+    EXPECT_EQ(typeOf(pipe), mode_t(S_IFIFO));
+    EXPECT_EQ(entries(dir), QStringList { "song.rtf" });
+}
+
+// Only a file is read whole: a pipe would wait for a writer that may never come, and a device may never
+// end.
+TEST(WholeFile, OnlyAFileIsRead)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath("score.vls");
+    ASSERT_EQ(mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    tunvale::testing::FifoWatchdog watchdog(pipe, std::chrono::seconds(10));
+    EXPECT_EQ(ReadWholeFile(pipe), std::nullopt);
+    EXPECT_FALSE(watchdog.stop()) << "the read waited for a writer";
+    if (tunvale::testing::MakeDevice(dir.filePath("null"), false)) {
+        EXPECT_EQ(ReadWholeFile(dir.filePath("null")), std::nullopt);
+    }
+
+    ASSERT_TRUE(writeAll(dir.filePath("a.vls"), "x"));
+    ASSERT_TRUE(QFile::link(dir.filePath("a.vls"), dir.filePath("link.vls")));
+    EXPECT_EQ(ReadWholeFile(dir.filePath("link.vls")), QByteArray("x"));
 }
 
 // The new content goes beside the old file under a name of its own, which never passes the limit on a

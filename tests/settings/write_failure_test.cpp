@@ -44,6 +44,8 @@ TEST(WriteFailure, TheCauseIsAskedOfTheSystem)
 TEST(WriteFailure, EveryCauseIsSaidInSomeWords)
 {
     EXPECT_EQ(WriteErrorText(EROFS), QStringLiteral("这个位置在只读的文件系统上。"));
+    EXPECT_EQ(
+        WriteErrorText(ETIMEDOUT), QStringLiteral("读取这个位置的程序或设备长时间没有接收，写入已停止。"));
     EXPECT_FALSE(WriteErrorText(EIO).isEmpty());
     QTemporaryDir dir;
     const QString writable = dir.filePath("a.rtf");

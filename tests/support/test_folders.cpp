@@ -89,4 +89,31 @@ FileSizeLimit::~FileSizeLimit()
     std::signal(SIGXFSZ, signalBefore_);
 }
 
+FifoWatchdog::FifoWatchdog(const QString& path, std::chrono::seconds after)
+{
+    thread_ = std::thread([this, name = QFile::encodeName(path), after] {
+        std::unique_lock lock(mutex_);
+        if (stopped_.wait_for(lock, after, [this] { return stopping_; }))
+            return;
+        ranOut_ = true;
+        do {
+            const int fd = ::open(name.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0)
+                ::close(fd);
+        } while (!stopped_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping_; }));
+    });
+}
+
+bool FifoWatchdog::stop()
+{
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    stopped_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+    return ranOut_;
+}
+
 } // namespace tunvale::testing

@@ -3,6 +3,11 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace tunvale::testing {
 
 // A fresh user folder for one test, removed afterwards; the data folder stays the build tree's.
@@ -60,6 +65,28 @@ public:
 private:
     unsigned long before_ = 0;
     void (*signalBefore_)(int) = nullptr;
+};
+
+// Bounds a test of what might wait on the FIFO at `path` for its other end: from `after` on, until
+// stopped, the FIFO is opened at both ends and closed again every tenth of a second, which lets an open
+// for reading or for writing return (a reader then finds the end of the data).
+class FifoWatchdog
+{
+public:
+    FifoWatchdog(const QString& path, std::chrono::seconds after);
+    ~FifoWatchdog() { stop(); }
+    FifoWatchdog(const FifoWatchdog&) = delete;
+    FifoWatchdog& operator=(const FifoWatchdog&) = delete;
+
+    // Ends the watch; true when its time had run out, so that something was left waiting.
+    bool stop();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool stopping_ = false;
+    bool ranOut_ = false;
+    std::thread thread_;
 };
 
 } // namespace tunvale::testing

@@ -9,6 +9,7 @@
 #include "app/editor/window/status_panels.h"
 #include "app/frame/process_state.h"
 #include "app/playback/playback_state.h"
+#include "platform/desktop/prompts.h"
 #include "platform/midi/midi_devices.h"
 
 #include <QAction>
@@ -254,6 +255,32 @@ int picture(const QStringList& args)
     return 0;
 }
 
+// Passes every message on to the prompts it stands in for, counting them: an export says something only
+// when it fails.
+class CountedPrompts final : public platform::Prompts
+{
+public:
+    explicit CountedPrompts(platform::Prompts& next)
+        : next_(next)
+    {
+    }
+    platform::PromptAnswer ask(const platform::PromptRequest& request) override
+    {
+        ++count;
+        return next_.ask(request);
+    }
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& text) override
+    {
+        return next_.input(prompt, title, text);
+    }
+    void beep() override { next_.beep(); }
+
+    int count = 0;
+
+private:
+    platform::Prompts& next_;
+};
+
 int exportRtf(const QStringList& args)
 {
     if (args.size() != 2) {
@@ -263,8 +290,14 @@ int exportRtf(const QStringList& args)
     const auto form = openWindowSavingTo(args[0], args[1]);
     if (!form)
         return 1;
+    auto counted = std::make_unique<CountedPrompts>(platform::Prompts::current());
+    const CountedPrompts& told = *counted;
+    std::unique_ptr<platform::Prompts> previous = platform::Prompts::install(std::move(counted));
     form->action(QStringLiteral("OutputRTF"))->trigger();
-    return QFileInfo::exists(args[1]) ? 0 : 1;
+    // A pipe or a device written through exists as well after a failure.
+    const bool exported = told.count == 0 && QFileInfo::exists(args[1]);
+    platform::Prompts::install(std::move(previous));
+    return exported ? 0 : 1;
 }
 
 int record(const QStringList& args)
