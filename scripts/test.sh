@@ -21,7 +21,11 @@ no_aslr=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then
     no_aslr=(setarch "$(uname -m)" -R)
 fi
-tsan_runs=("test_playback" "test_dialogs --gtest_filter=RecorderWindow.*" "test_frame --gtest_filter=OutputCommands.*")
+# The output tests that start the test tool are left out: its window starts Qt's D-Bus thread, whose
+# locks ThreadSanitizer cannot see in an uninstrumented Qt.
+tool_runs="OutputCommands.TheToolWritesToStandardOutputWhateverItIs:OutputCommands.AFileSizeLimitFailsAnExportOrAPrintWithItsReason"
+tsan_runs=("test_playback" "test_dialogs --gtest_filter=RecorderWindow.*"
+    "test_frame --gtest_filter=OutputCommands.*:-$tool_runs")
 for run in "${tsan_runs[@]}"; do
     read -r -a words <<<"$run"
     TSAN_OPTIONS="halt_on_error=1" timeout 600 "${no_aslr[@]}" "build-tsan/bin/${words[0]}" "${words[@]:1}" \

@@ -495,7 +495,6 @@ TEST(ScoreFileCommands, ASaveThatWouldOutgrowTheLimitKeepsTheOldFileAndTheChange
     EXPECT_EQ(folderEntries(f.dir.path()), QStringList { QStringLiteral("raw.vls") });
 }
 
-// A text in more fonts than the open reads is never written, however it came into the editor.
 // A link that loops names no file: a save onto it says why and leaves it as it was.
 TEST(ScoreFileCommands, ASaveOntoALinkThatLoopsIsRefusedAndTheLinkKept)
 {
@@ -521,6 +520,7 @@ TEST(ScoreFileCommands, ASaveOntoALinkThatLoopsIsRefusedAndTheLinkKept)
         (QStringList { QStringLiteral("back.vls"), QStringLiteral("loop.vls") }));
 }
 
+// A text in more fonts than the open reads is never written, however it came into the editor.
 TEST(ScoreFileCommands, ASaveOfATextInTooManyFontsKeepsTheOldFile)
 {
     Fixture f;
