@@ -749,21 +749,24 @@ TEST(DrumRecordsOfAWrappedLine, ANoteEditAfterALongStretchElsewhereMovesNoRecord
     editAndSave(Stretch::Undone);
 }
 
-// A lyric line, then a notation line that opens with ornament letters before its first note, a named
-// record on every bar. Backspace after that note and Delete before the letters take the letters with
-// the note, as in the middle of a line: the line stays a line of its own, with its bars and records.
-TEST(DrumRecordsOfAnOrnamentedLine, BackspaceAndDeleteAtItsStartKeepTheLineAndItsRecords)
+// A lyric line, then a notation line that opens with ornament letters before its first note and has
+// another ornamented note inside, a named record on every bar. Backspace and Delete take an ornament
+// with its note, as in the middle of a line: the line stays a line of its own, with its bars and
+// records. A selection goes as it is, grown only where an edge parts ornament letters from their note.
+TEST(DrumRecordsOfAnOrnamentedLine, BackspaceAndDeleteTakeOrnamentsWithTheirNotesAndKeepTheRecords)
 {
     using namespace tunvale::testing;
     platform::RichTextBox score;
     Append(score, kSong, QStringLiteral("Title\r\n"));
     Append(score, kNote, Codes({ Note(1), kBar, Note(2), kBar }) + QStringLiteral("\r\n"));
     Append(score, kSong, QStringLiteral("la la la la\r\n"));
+    // B F 1 2 3 | 4 I 5 6 |, where B, F and I are ornament letters.
     Append(score, kSymbol, QStringLiteral("BF"));
-    Append(score, kNote, Codes({ Note(1), Note(2), kBar, Note(3), Note(4), kBar }) + QStringLiteral("\r\n"));
+    Append(score, kNote, Codes({ Note(1), Note(2), Note(3), kBar, Note(4) }));
+    Append(score, kSymbol, QStringLiteral("I"));
+    Append(score, kNote, Codes({ Note(5), Note(6), kBar }) + QStringLiteral("\r\n"));
     Append(score, kNote, Codes({ Note(5), kBar }));
     const int ornamented = score.Text().indexOf(QStringLiteral("BF"));
-    const QString after = Codes({ Note(2), kBar, Note(3), Note(4), kBar });
 
     WindowTest t;
     const QString path = t.user.file(QStringLiteral("ornaments.vls"));
@@ -780,14 +783,30 @@ TEST(DrumRecordsOfAnOrnamentedLine, BackspaceAndDeleteAtItsStartKeepTheLineAndIt
     const QString opened = form.editor().Text();
     ASSERT_TRUE(stores().XjDrums == records);
 
-    for (const bool backspace : { true, false }) {
-        SCOPED_TRACE(backspace ? "Backspace" : "Delete");
-        form.editor().setSelStart(backspace ? ornamented + 3 : ornamented);
-        QTest::keyClick(form.editorView(), backspace ? Qt::Key_Backspace : Qt::Key_Delete);
+    struct Case {
+        const char* what;
+        int start; // from the line's start
+        int length;
+        Qt::Key key;
+        int from; // what goes
+        int to;
+    };
+    const Case cases[] = {
+        { "Backspace after the first note", 3, 0, Qt::Key_Backspace, 0, 3 },
+        { "Delete before the line's ornament", 0, 0, Qt::Key_Delete, 0, 3 },
+        { "the first two groups selected", 0, 4, Qt::Key_Delete, 0, 4 },
+        { "two notes after an ornamented one", 3, 2, Qt::Key_Backspace, 3, 5 },
+        { "the note after an ornamented one", 9, 1, Qt::Key_Backspace, 9, 10 },
+        { "a selection that ends in a run", 6, 2, Qt::Key_Delete, 6, 9 },
+        { "a selection that starts in a run", 1, 2, Qt::Key_Backspace, 0, 3 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        form.editor().select(ornamented + c.start, c.length);
+        QTest::keyClick(form.editorView(), c.key);
         undo.FlushSnapshot();
         const QString text = form.editor().Text();
-        EXPECT_EQ(text.count(QStringLiteral("\r\n")), opened.count(QStringLiteral("\r\n")));
-        EXPECT_EQ(Hex(text.mid(ornamented, after.size() + 2)), Hex(after + QStringLiteral("\r\n")));
+        EXPECT_EQ(Hex(text), Hex(opened.left(ornamented + c.from) + opened.mid(ornamented + c.to)));
         form.editor().setSelStart(text.size());
         EXPECT_EQ(undo.XJInteger(), bars);
         EXPECT_TRUE(stores().XjDrums == records) << stores().XjDrums.size();
@@ -795,6 +814,16 @@ TEST(DrumRecordsOfAnOrnamentedLine, BackspaceAndDeleteAtItsStartKeepTheLineAndIt
         EXPECT_EQ(form.editor().Text(), opened);
         EXPECT_TRUE(stores().XjDrums == records);
     }
+
+    // The arrows step over the line's first group and stop at the line's start.
+    form.editor().setSelStart(ornamented + 3);
+    QTest::keyClick(form.editorView(), Qt::Key_Left);
+    EXPECT_EQ(form.editor().SelStart(), ornamented);
+    form.editor().setSelStart(ornamented - 2);
+    QTest::keyClick(form.editorView(), Qt::Key_Right);
+    EXPECT_EQ(form.editor().SelStart(), ornamented);
+    QTest::keyClick(form.editorView(), Qt::Key_Right);
+    EXPECT_EQ(form.editor().SelStart(), ornamented + 3);
     frame::Process().ScoreHeader.ScoreSaved = true;
 }
 

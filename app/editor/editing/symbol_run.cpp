@@ -21,4 +21,12 @@ void MoveCaretBeforeSymbolRun(platform::RichTextBox& editor)
         editor.setSelStart(editor.SelStart() - 1);
 }
 
+void MoveCaretAfterSymbolRun(platform::RichTextBox& editor)
+{
+    const ParagraphSpan paragraph = ParagraphAround(editor, editor.SelStart());
+    while (editor.SelStart() > paragraph.start && editor.SelStart() < paragraph.end
+        && editor.SelFontName() == notation::SymbolFontFamily)
+        editor.setSelStart(editor.SelStart() + 1);
+}
+
 } // namespace tunvale::editor

@@ -16,4 +16,9 @@ ParagraphSpan ParagraphAround(const platform::RichTextBox& box, int position);
 // after it, so the walk stops there.
 void MoveCaretBeforeSymbolRun(platform::RichTextBox& editor);
 
+// Moves the caret right until it no longer stands in a run of the symbol font, past the note the run
+// belongs to. The walk stays in the caret's paragraph: at its start the caret reads the character
+// after it, and its end is as far as a run can go.
+void MoveCaretAfterSymbolRun(platform::RichTextBox& editor);
+
 } // namespace tunvale::editor

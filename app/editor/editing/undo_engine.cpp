@@ -793,32 +793,53 @@ void UndoEngine::NotationKeyInput(int& KeyCode, int Shift)
 
 // The run of symbol characters before the note that Backspace takes (after the note that Delete
 // takes) goes with it. The run ends at the paragraph's edge: at a paragraph start the caret reads the
-// character after it, and walking on would take the line break with the run.
+// character after it, and walking on would take the line break with the run. A selection is taken as
+// it is, grown only where an edge of it parts a run from its note.
 void UndoEngine::extendOverSymbolRun(int KeyCode)
 {
     const int start = editor_.SelStart();
-    const ParagraphSpan paragraph = ParagraphAround(editor_, start);
-    int count = 0;
-    if (KeyCode == keys::Backspace) {
-        for (int p = start - 1; p > paragraph.start; --p) {
-            mirror_.setSelStart(p);
-            if (mirror_.SelFontName() != notation::SymbolFontFamily)
-                break;
-            ++count;
-        }
-        if (count > 0)
-            editor_.select(start - count - 1, count + 1);
-    } else {
-        for (int p = start + 1; p <= paragraph.end; ++p) {
-            mirror_.setSelStart(p);
-            if (mirror_.SelFontName() != notation::SymbolFontFamily)
-                break;
-            ++count;
-        }
-        // A run that ends the line has no note after it to take.
-        if (count > 0)
-            editor_.setSelLength(std::min(count + 1, paragraph.end - start));
+    if (editor_.SelLength() > 0) {
+        const int end = start + editor_.SelLength();
+        const ParagraphSpan last = ParagraphAround(editor_, end);
+        const int grownEnd = end > last.start && symbolAt(end - 1)
+            ? std::min(symbolRunEnd(end, last.end) + 1, last.end)
+            : end;
+        const int grownStart = symbolRunStart(start, ParagraphAround(editor_, start).start);
+        editor_.select(grownStart, grownEnd - grownStart);
+        return;
     }
+    const ParagraphSpan paragraph = ParagraphAround(editor_, start);
+    if (KeyCode == keys::Backspace) {
+        const int runStart = start > paragraph.start ? symbolRunStart(start - 1, paragraph.start) : start;
+        if (runStart < start - 1)
+            editor_.select(runStart, start - runStart);
+    } else {
+        const int runEnd = symbolRunEnd(start, paragraph.end);
+        // A run that ends the line has no note after it to take.
+        if (runEnd > start)
+            editor_.setSelLength(std::min(runEnd + 1, paragraph.end) - start);
+    }
+}
+
+bool UndoEngine::symbolAt(int position)
+{
+    // Inside a paragraph the caret after a character reads that character's font.
+    mirror_.setSelStart(position + 1);
+    return mirror_.SelFontName() == notation::SymbolFontFamily;
+}
+
+int UndoEngine::symbolRunStart(int position, int paragraphStart)
+{
+    while (position > paragraphStart && symbolAt(position - 1))
+        --position;
+    return position;
+}
+
+int UndoEngine::symbolRunEnd(int position, int paragraphEnd)
+{
+    while (position < paragraphEnd && symbolAt(position))
+        ++position;
+    return position;
 }
 
 void UndoEngine::KeyUp(int& KeyCode, int)
@@ -826,12 +847,10 @@ void UndoEngine::KeyUp(int& KeyCode, int)
     if ((KeyCode != keys::Left && KeyCode != keys::Right) || editor_.SelLength() > 0
         || !CaretOnNotationLine())
         return;
-    const int step = KeyCode == keys::Right ? 1 : -1;
-    for (int p = editor_.SelStart(); p + step >= 0 && p + step <= editor_.TextLength(); p += step) {
-        if (editor_.SelFontName() != notation::SymbolFontFamily)
-            break;
-        editor_.setSelStart(p + step);
-    }
+    if (KeyCode == keys::Left)
+        MoveCaretBeforeSymbolRun(editor_);
+    else
+        MoveCaretAfterSymbolRun(editor_);
 }
 
 } // namespace tunvale::editor

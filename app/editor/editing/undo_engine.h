@@ -194,6 +194,11 @@ private:
     void onPause();
     void NotationKeyInput(int& KeyCode, int Shift);
     void extendOverSymbolRun(int KeyCode);
+    // Whether the character at `position` is in the symbol font, and where a run of such characters
+    // through `position` starts and ends within its paragraph.
+    bool symbolAt(int position);
+    int symbolRunStart(int position, int paragraphStart);
+    int symbolRunEnd(int position, int paragraphEnd);
     Selection currentSelection() const;
     Margins headerMargins() const;
     void applyMargins(int left, int right);
