@@ -52,11 +52,13 @@ qsizetype AfterBinaryData(QByteArrayView rtf, qsizetype at)
     return at + length;
 }
 
-// True when the rich text closes the group that it opens: braces are counted outside escapes and
-// outside the data of \binN, as the reader takes them.
+// True when the rich text closes the group that it opens and nothing but blanks and NULs follow:
+// braces are counted outside escapes and outside the data of \binN, as the reader takes them. A group
+// closed early (one brace lost to damage) would leave the rest of the text unread.
 bool ClosesItsGroup(QByteArrayView rtf)
 {
     constexpr QByteArrayView kBinary = "\\bin";
+    const auto blank = [](char c) { return c == '\0' || std::isspace(static_cast<unsigned char>(c)); };
     int depth = 0;
     for (qsizetype i = 0; i < rtf.size(); ++i) {
         const char c = rtf[i];
@@ -67,15 +69,15 @@ bool ClosesItsGroup(QByteArrayView rtf)
         } else if (c == '{') {
             ++depth;
         } else if (c == '}' && --depth == 0) {
-            return true;
+            return std::all_of(rtf.begin() + i + 1, rtf.end(), blank);
         }
     }
     return false;
 }
 
-// A file that was cut short: it starts as a score (a header of its version, then "/Drum" or as much
-// of it as the file still holds) and has no body, or its body is the start of a rich text that never
-// closes. What reads as neither is left to the caller to judge.
+// A file that was cut short or damaged: it starts as a score (a header of its version, then "/Drum" or
+// as much of it as the file still holds) and has no body, or its body is the start of a rich text that
+// never closes or closes before its end. What reads as neither is left to the caller to judge.
 bool EndsEarly(const QByteArray& file, const VlsDocument& document)
 {
     constexpr QByteArrayView kRtfStart = "{\\rtf";

@@ -22,7 +22,8 @@ enum class VlsReadStatus {
     Unreadable, // a folder, a pipe or a device, or the file can't be read
     TooNew, // a format version above 5: nothing was read
     TooLarge, // above notation::kMaxScoreFileBytes: nothing was read
-    Damaged, // cut short: a score's header and sections without a body, or a body that ends early
+    Damaged, // cut short or broken: a score's header and sections without a body, or a body whose rich
+             // text ends early or closes before its end
 };
 
 struct VlsDocument {
@@ -41,7 +42,7 @@ VlsDocument DecodeVls(const QByteArray& file, const QString& fileName, const not
 
 // Reads the file and decodes it, with the template's colours from ReadColor0. Never creates a file nor
 // waits for a pipe's writer; a file above notation::kMaxScoreFileBytes is refused unread, and one that was
-// cut short is Damaged.
+// cut short, or whose rich text closes before its end, is Damaged.
 VlsDocument ReadVls(const QString& fileName, const notation::ScoreHeader& current,
     const notation::ColorScheme& currentColors);
 

@@ -211,6 +211,8 @@ TEST(ScoreFileCommands, AFailedOpenKeepsTheScore)
     ASSERT_TRUE(writeAll(f.dir.filePath(QStringLiteral("damaged.vls")), damaged));
     ASSERT_TRUE(
         writeAll(f.dir.filePath(QStringLiteral("cut.vls")), readAll(song).left(readAll(song).size() / 2)));
+    // One brace of the font table lost: the text's group closes before the title.
+    writeScore(f.path(QStringLiteral("early.vls")), 1, rtfWithTitle("Song").replace("{\\f1", "k\\f1"));
     writeScore(f.path(QStringLiteral("tall.vls")), 1, rtfWithTitle(kLargestDigits.repeated(4000)));
     writeScore(
         f.path(QStringLiteral("narrow.vls")), 1, rtfWithTitle(kSpacedDigits.repeated(8000)), 88, 20000);
@@ -236,6 +238,8 @@ TEST(ScoreFileCommands, AFailedOpenKeepsTheScore)
             frame::CannotOpenText(f.path(QStringLiteral("damaged.vls")), frame::kDamagedReason), 0 },
         { f.path(QStringLiteral("cut.vls")),
             frame::CannotOpenText(f.path(QStringLiteral("cut.vls")), frame::kDamagedReason), 0 },
+        { f.path(QStringLiteral("early.vls")),
+            frame::CannotOpenText(f.path(QStringLiteral("early.vls")), frame::kDamagedReason), 0 },
         { f.path(QStringLiteral("tall.vls")),
             frame::CannotOpenText(f.path(QStringLiteral("tall.vls")), frame::kTallTextReason), 0 },
         { f.path(QStringLiteral("narrow.vls")),

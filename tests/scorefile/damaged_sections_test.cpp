@@ -1,4 +1,5 @@
 #include "app/frame/read_vls.h"
+#include "app/frame/vls_body.h"
 #include "app/frame/vls_header.h"
 #include "app/frame/write_vls.h"
 #include "app/notation/drum_data.h"
@@ -9,6 +10,8 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -206,8 +209,12 @@ TEST(DamagedSections, ScoreFilesAboveTheLimitAreRefused)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("big.vls"));
-    QByteArray file = sample("NullVls.Dat");
-    file.append(notation::kMaxScoreFileBytes - file.size(), ' ');
+    const QByteArray blank = sample("NullVls.Dat");
+    const VlsDocument read = decode(blank);
+    // Blanks after the text's last brace, as an old writer may leave them.
+    const QByteArray file = blank.left(read.bodyStart.offset)
+        + frame::VlsBody::scrambled(
+            read.body.leftJustified(notation::kMaxScoreFileBytes - read.bodyStart.offset, ' '));
     ASSERT_TRUE(tunvale::testing::writeAll(path, file));
     EXPECT_EQ(frame::ReadVls(path, {}, {}).status, frame::VlsReadStatus::Ok);
     ASSERT_TRUE(tunvale::testing::writeAll(path, file + ' '));
@@ -239,6 +246,46 @@ TEST(DamagedSections, ACutScoreIsDamaged)
     const auto result = tunvale::testing::RunScoretool({ QStringLiteral("vls-resave"), cut, out });
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_FALSE(QFile::exists(out));
+}
+
+// One brace lost in the font table ("{" of "{\f1" made "k") closes the text's group there, and the rest of
+// the score would read as nothing: the file is damaged, and the tool writes nothing from it. Blanks and
+// NULs after the last brace are no damage, and every shipped and test score reads as it did.
+TEST(DamagedSections, ARichTextThatClosesBeforeItsEndIsDamaged)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("early.vls"));
+    const QByteArray whole = sample("vls/liangzhilaohu.vls");
+    const VlsDocument intact = decode(whole);
+    const auto withBody = [&](const QByteArray& body) {
+        return whole.left(intact.bodyStart.offset) + frame::VlsBody::scrambled(body);
+    };
+    QByteArray early = intact.body;
+    early[early.indexOf("{\\f1")] = 'k';
+    ASSERT_TRUE(tunvale::testing::writeAll(path, withBody(early)));
+    EXPECT_EQ(frame::ReadVls(path, {}, {}).status, frame::VlsReadStatus::Damaged);
+    EXPECT_EQ(tunvale::testing::RunScoretool({ QStringLiteral("pages"), path }).exitCode, 1);
+    for (const QString command : { QStringLiteral("vls-resave"), QStringLiteral("export-rtf") }) {
+        const QString out = dir.filePath(command + QStringLiteral(".out"));
+        EXPECT_EQ(tunvale::testing::RunScoretool({ command, path, out }).exitCode, 1)
+            << command.toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << command.toStdString();
+    }
+
+    ASSERT_TRUE(tunvale::testing::writeAll(path, withBody(intact.body + QByteArray("\r\n\0\0 \t", 6))));
+    EXPECT_EQ(frame::ReadVls(path, {}, {}).status, frame::VlsReadStatus::Ok);
+    QStringList scores
+        = QDir(QStringLiteral(TUNVALE_SOURCE_DIR "/data/vls")).entryList({ QStringLiteral("*.vls") });
+    for (QString& name : scores)
+        name.prepend(QStringLiteral(TUNVALE_SOURCE_DIR "/data/vls/"));
+    scores << QStringLiteral(TUNVALE_SOURCE_DIR "/data/NullVls.Dat");
+    QDirIterator data(QStringLiteral(TUNVALE_SOURCE_DIR "/tests/data"), { QStringLiteral("*.vls") },
+        QDir::Files, QDirIterator::Subdirectories);
+    while (data.hasNext())
+        scores << data.next();
+    EXPECT_GE(scores.size(), 8);
+    for (const QString& score : scores)
+        EXPECT_EQ(frame::ReadVls(score, {}, {}).status, frame::VlsReadStatus::Ok) << score.toStdString();
 }
 
 // Braces inside the data of \binN belong to the data, not to the groups.
