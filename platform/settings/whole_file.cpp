@@ -9,11 +9,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 
 namespace tunvale::platform {
@@ -30,8 +32,10 @@ bool exists(const QByteArray& native)
 constexpr int kMaxLinkDepth = 128;
 constexpr int kTemporaryAttempts = 16;
 constexpr qsizetype kRandomCharacters = 6;
-// How long a pipe or a device may take no byte before a write onto it gives up.
-constexpr int kStalledWriteMs = 5000;
+// How long a pipe or a device may take no byte before a write onto it gives up, and how often a write
+// that waits looks whether a pipe's reader took some.
+constexpr std::chrono::milliseconds kStalledWrite { 5000 };
+constexpr std::chrono::milliseconds kReaderCheck { 100 };
 
 // The file a save replaces: a symbolic link stays, and the file it names is replaced.
 QString writtenPath(const QString& path)
@@ -79,14 +83,22 @@ WriteResult writeTo(int fd, const std::function<bool(QIODevice& file)>& write)
     return writeWith(file, write);
 }
 
+bool isPipe(int fd)
+{
+    struct stat info {
+    };
+    return ::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
 // A pipe or a device opened without blocking: a write waits while the reader takes what came before,
-// but gives up with ETIMEDOUT when it takes nothing for kStalledWriteMs, so that a reader that never
-// reads holds nobody.
+// but gives up with ETIMEDOUT when it takes nothing for kStalledWrite, so that a reader that never reads
+// holds nobody.
 class StallLimitedWriter final : public QIODevice
 {
 public:
     explicit StallLimitedWriter(int fd)
         : fd_(fd)
+        , pipe_(isPipe(fd))
     {
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
@@ -102,20 +114,48 @@ protected:
                 written += taken;
                 continue;
             }
-            if (taken < 0 && errno != EAGAIN && errno != EINTR)
-                return -1;
-            pollfd room { fd_, POLLOUT, 0 };
-            const int ready = ::poll(&room, 1, kStalledWriteMs);
-            if (ready == 0)
-                errno = ETIMEDOUT;
-            if (ready == 0 || (ready < 0 && errno != EINTR))
+            if ((taken < 0 && errno != EAGAIN && errno != EINTR) || !waitForRoom())
                 return -1;
         }
         return size;
     }
 
 private:
+    // Linux tells a pipe writable only once a whole page of it is free, which a slow reader may take
+    // longer than kStalledWrite to empty: what it takes shows in the bytes the pipe still holds.
+    int bytesInPipe() const
+    {
+        int bytes = 0;
+        return pipe_ && ::ioctl(fd_, FIONREAD, &bytes) == 0 ? bytes : -1;
+    }
+
+    // False, with the reason in errno, when the wait fails or the reader takes nothing for kStalledWrite.
+    bool waitForRoom() const
+    {
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point deadline = Clock::now() + kStalledWrite;
+        int held = bytesInPipe();
+        for (;;) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) {
+                errno = ETIMEDOUT;
+                return false;
+            }
+            pollfd room { fd_, POLLOUT, 0 };
+            const int ready = ::poll(&room, 1, int(std::min(left, kReaderCheck).count()));
+            if (ready > 0)
+                return true;
+            if (ready < 0 && errno != EINTR)
+                return false;
+            const int now = bytesInPipe();
+            if (now < held)
+                deadline = Clock::now() + kStalledWrite;
+            held = now;
+        }
+    }
+
     int fd_;
+    bool pipe_;
 };
 
 // A pipe or a device is written where it is: replacing it would put a file in its place.
