@@ -46,6 +46,29 @@ QString writtenPath(const QString& path)
     return file.isSymLink() ? path : file.filePath();
 }
 
+// True for the folder of this process's descriptors, also as a thread sees them.
+bool isDescriptorFolder(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical == QStringLiteral("/proc/%1/fd").arg(::getpid())
+        || canonical == QStringLiteral("/proc/%1/task/%2/fd").arg(::getpid()).arg(::gettid());
+}
+
+// The descriptor of this process that `path` stands for, as /dev/stdout stands for 1 through
+// /proc/self/fd/1, or -1: such a link names a file that is open, not a file by its name.
+int namedDescriptor(const QString& path)
+{
+    QFileInfo file(path);
+    for (int depth = 0; depth < kMaxLinkDepth && file.isSymLink(); ++depth) {
+        bool number = false;
+        const int fd = file.fileName().toInt(&number);
+        if (number && fd >= 0 && isDescriptorFolder(file.absolutePath()))
+            return fd;
+        file.setFile(file.symLinkTarget());
+    }
+    return -1;
+}
+
 // A name beside `target` for the new content: the target's name and six random characters, the name
 // cut short where the whole would pass the system's limit on a name.
 QByteArray temporaryName(const QByteArray& target)
@@ -281,6 +304,10 @@ WriteResult CommitWholeFile(const QString& path, const std::function<bool(QIODev
     // A link that loops names nothing; replaced, it would be lost.
     if (!found && errno == ELOOP)
         return { false, ELOOP };
+    // The file that the shell opened for /dev/stdout is written through that descriptor, from where the
+    // shell left it, so that `>>` appends; replacing it would lose what the shell wrote before.
+    if (const int fd = found ? namedDescriptor(path) : -1; fd >= 0)
+        return writeTo(fd, write);
     return writeThroughTemporary(QFile::encodeName(writtenPath(path)), write);
 }
 
