@@ -9,11 +9,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 
 namespace tunvale::platform {
@@ -30,8 +32,10 @@ bool exists(const QByteArray& native)
 constexpr int kMaxLinkDepth = 128;
 constexpr int kTemporaryAttempts = 16;
 constexpr qsizetype kRandomCharacters = 6;
-// How long a pipe or a device may take no byte before a write onto it gives up.
-constexpr int kStalledWriteMs = 5000;
+// How long a pipe or a device may take no byte before a write onto it gives up, and how often a write
+// that waits looks whether a pipe's reader took some.
+constexpr std::chrono::milliseconds kStalledWrite { 5000 };
+constexpr std::chrono::milliseconds kReaderCheck { 100 };
 
 // The file a save replaces: a symbolic link stays, and the file it names is replaced.
 QString writtenPath(const QString& path)
@@ -40,6 +44,29 @@ QString writtenPath(const QString& path)
     for (int depth = 0; depth < kMaxLinkDepth && file.isSymLink(); ++depth)
         file.setFile(file.symLinkTarget());
     return file.isSymLink() ? path : file.filePath();
+}
+
+// True for the folder of this process's descriptors, also as a thread sees them.
+bool isDescriptorFolder(const QString& folder)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical == QStringLiteral("/proc/%1/fd").arg(::getpid())
+        || canonical == QStringLiteral("/proc/%1/task/%2/fd").arg(::getpid()).arg(::gettid());
+}
+
+// The descriptor of this process that `path` stands for, as /dev/stdout stands for 1 through
+// /proc/self/fd/1, or -1: such a link names a file that is open, not a file by its name.
+int namedDescriptor(const QString& path)
+{
+    QFileInfo file(path);
+    for (int depth = 0; depth < kMaxLinkDepth && file.isSymLink(); ++depth) {
+        bool number = false;
+        const int fd = file.fileName().toInt(&number);
+        if (number && fd >= 0 && isDescriptorFolder(file.absolutePath()))
+            return fd;
+        file.setFile(file.symLinkTarget());
+    }
+    return -1;
 }
 
 // A name beside `target` for the new content: the target's name and six random characters, the name
@@ -79,14 +106,22 @@ WriteResult writeTo(int fd, const std::function<bool(QIODevice& file)>& write)
     return writeWith(file, write);
 }
 
+bool isPipe(int fd)
+{
+    struct stat info {
+    };
+    return ::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
 // A pipe or a device opened without blocking: a write waits while the reader takes what came before,
-// but gives up with ETIMEDOUT when it takes nothing for kStalledWriteMs, so that a reader that never
-// reads holds nobody.
+// but gives up with ETIMEDOUT when it takes nothing for kStalledWrite, so that a reader that never reads
+// holds nobody.
 class StallLimitedWriter final : public QIODevice
 {
 public:
     explicit StallLimitedWriter(int fd)
         : fd_(fd)
+        , pipe_(isPipe(fd))
     {
         open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     }
@@ -102,20 +137,48 @@ protected:
                 written += taken;
                 continue;
             }
-            if (taken < 0 && errno != EAGAIN && errno != EINTR)
-                return -1;
-            pollfd room { fd_, POLLOUT, 0 };
-            const int ready = ::poll(&room, 1, kStalledWriteMs);
-            if (ready == 0)
-                errno = ETIMEDOUT;
-            if (ready == 0 || (ready < 0 && errno != EINTR))
+            if ((taken < 0 && errno != EAGAIN && errno != EINTR) || !waitForRoom())
                 return -1;
         }
         return size;
     }
 
 private:
+    // Linux tells a pipe writable only once a whole page of it is free, which a slow reader may take
+    // longer than kStalledWrite to empty: what it takes shows in the bytes the pipe still holds.
+    int bytesInPipe() const
+    {
+        int bytes = 0;
+        return pipe_ && ::ioctl(fd_, FIONREAD, &bytes) == 0 ? bytes : -1;
+    }
+
+    // False, with the reason in errno, when the wait fails or the reader takes nothing for kStalledWrite.
+    bool waitForRoom() const
+    {
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point deadline = Clock::now() + kStalledWrite;
+        int held = bytesInPipe();
+        for (;;) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) {
+                errno = ETIMEDOUT;
+                return false;
+            }
+            pollfd room { fd_, POLLOUT, 0 };
+            const int ready = ::poll(&room, 1, int(std::min(left, kReaderCheck).count()));
+            if (ready > 0)
+                return true;
+            if (ready < 0 && errno != EINTR)
+                return false;
+            const int now = bytesInPipe();
+            if (now < held)
+                deadline = Clock::now() + kStalledWrite;
+            held = now;
+        }
+    }
+
     int fd_;
+    bool pipe_;
 };
 
 // A pipe or a device is written where it is: replacing it would put a file in its place.
@@ -241,6 +304,10 @@ WriteResult CommitWholeFile(const QString& path, const std::function<bool(QIODev
     // A link that loops names nothing; replaced, it would be lost.
     if (!found && errno == ELOOP)
         return { false, ELOOP };
+    // The file that the shell opened for /dev/stdout is written through that descriptor, from where the
+    // shell left it, so that `>>` appends; replacing it would lose what the shell wrote before.
+    if (const int fd = found ? namedDescriptor(path) : -1; fd >= 0)
+        return writeTo(fd, write);
     return writeThroughTemporary(QFile::encodeName(writtenPath(path)), write);
 }
 

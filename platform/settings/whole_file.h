@@ -33,7 +33,8 @@ struct WriteResult {
 // Replaces (or creates) the file with `bytes` only when all of them were written; a symbolic link
 // stays and the file it names is replaced, and one that loops fails with ELOOP. A pipe or a device, also
 // through a link such as /dev/stdout, is written as it is: one that nobody reads fails with ENXIO, and
-// one whose reader takes nothing for a few seconds with ETIMEDOUT.
+// one whose reader takes nothing for a few seconds with ETIMEDOUT. A file that a descriptor of this
+// process names (/dev/stdout, /dev/fd/N) is written into through that descriptor, from where it stands.
 WriteResult CommitWholeFile(const QString& path, const QByteArray& bytes);
 // The same for a file written piece by piece: `write` writes all of it and says whether it could,
 // returning as soon as a write fails.

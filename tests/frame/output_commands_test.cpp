@@ -15,8 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -221,7 +223,8 @@ TEST(OutputCommands, AnRtfExportOntoAPipeOrADeviceWritesThroughIt)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList {});
 }
 
-// /dev/stdout names the tool's standard output, whatever it is: a pipe takes the PDF or the RTF, and a
+// /dev/stdout names the tool's standard output, whatever it is: a pipe takes the PDF or the RTF, a file
+// is written where the shell left it (`>>` appends, and what came before the tool's output stays), and a
 // device that fails says so and ends the tool with an error.
 TEST(OutputCommands, TheToolWritesToStandardOutputWhateverItIs)
 {
@@ -242,6 +245,20 @@ TEST(OutputCommands, TheToolWritesToStandardOutputWhateverItIs)
     EXPECT_TRUE(rtf.out.startsWith("{\\rtf1\\ansi")) << rtf.out.left(40).toStdString();
 
     QTemporaryDir dir;
+    // As `{ echo HEADER; scoretool COMMAND SCORE /dev/stdout; } >> log`, and with `>`.
+    const QString log = dir.filePath("log");
+    for (const auto& [command, flags] :
+        { std::pair { "export-rtf", O_APPEND }, std::pair { "vls-resave", 0 } }) {
+        const QString plain = dir.filePath(command);
+        ASSERT_EQ(RunScoretool({ command, score, plain }).exitCode, 0) << command;
+        const int fd = ::open(QFile::encodeName(log).constData(), O_WRONLY | O_CREAT | O_TRUNC | flags, 0600);
+        ASSERT_EQ(::write(fd, "HEADER\n", 7), 7);
+        const auto run = RunScoretool({ command, score, "/dev/stdout" },
+            [fd](QProcess& tool) { tool.setChildProcessModifier([fd] { ::dup2(fd, STDOUT_FILENO); }); });
+        ::close(fd);
+        EXPECT_EQ(run.exitCode, 0) << command << run.errors.toStdString();
+        EXPECT_EQ(tunvale::testing::readAll(log), "HEADER\n" + tunvale::testing::readAll(plain)) << command;
+    }
     const QString full = dir.filePath("full");
     if (!tunvale::testing::MakeDevice(full, true))
         return;

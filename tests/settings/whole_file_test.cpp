@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <future>
@@ -143,6 +144,41 @@ TEST(WholeFile, AReaderThatStopsReadingEndsTheWriteInSeconds)
     EXPECT_EQ(got.size(), bytes.size());
     EXPECT_EQ(typeOf(pipe), mode_t(S_IFIFO));
     EXPECT_EQ(entries(dir), QStringList { "song.rtf" });
+}
+
+// A reader that takes a little at a time is reading, though Linux frees no page of the pipe for the
+// seconds that a stalled write waits (150 bytes every 0.2 seconds empty a page in 5.5): it gets all of it.
+TEST(WholeFile, AReaderThatTakesLittleAtATimeGetsAllOfIt)
+{
+    QTemporaryDir dir;
+    const QByteArray name = QFile::encodeName(dir.filePath("song.rtf"));
+    ASSERT_EQ(mkfifo(name.constData(), 0600), 0);
+    const int slow = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(slow, 0);
+    ::fcntl(slow, F_SETFL, 0);
+    // One page, so that the write has to wait for it only once.
+    const int room = ::fcntl(slow, F_SETPIPE_SZ, 4096);
+    ASSERT_GT(room, 0);
+    const QByteArray bytes(room + 300, 'x');
+    std::atomic<bool> done = false;
+    QByteArray got;
+    std::thread reader([slow, &done, &got] {
+        char chunk[150];
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const ssize_t n = ::read(slow, chunk, sizeof chunk);
+            if (n > 0)
+                got.append(chunk, n);
+            else if (done)
+                break;
+        }
+        ::close(slow);
+    });
+    const WriteResult written = CommitWholeFile(QFile::decodeName(name), bytes);
+    done = true;
+    reader.join();
+    EXPECT_TRUE(written) << written.error;
+    EXPECT_EQ(got.size(), bytes.size());
 }
 
 // Only a file is read whole: a pipe would wait for a writer that may never come, and a device may never
