@@ -21,12 +21,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFontMetricsF>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
+#include <thread>
 
 using namespace tunvale;
 
@@ -68,6 +75,32 @@ QByteArray SpacedScore(const QString& first, int paragraphs, int words, double f
     score.setSelLineSpacing(platform::kMaxTwips);
     return score.TextRTFBytes();
 }
+
+// Ends the test run with a message when what it watches has not returned after `after`: a layout that
+// never ends holds the GUI thread, and with it the run.
+class HangWatchdog
+{
+public:
+    HangWatchdog(std::chrono::seconds after, const char* what)
+        : thread_([returned = returned_.get_future(), after, what] {
+            if (returned.wait_for(after) == std::future_status::timeout) {
+                std::fprintf(
+                    stderr, "%s did not return within %lld s\n", what, static_cast<long long>(after.count()));
+                std::abort();
+            }
+        })
+    {
+    }
+    ~HangWatchdog()
+    {
+        returned_.set_value();
+        thread_.join();
+    }
+
+private:
+    std::promise<void> returned_;
+    std::thread thread_;
+};
 
 } // namespace
 
@@ -254,6 +287,40 @@ TEST(MainFormScoreFiles, TypingThatMakesEveryLineWrapAnewIsMeasured)
     EXPECT_TRUE(t.prompts->texts().isEmpty()) << t.prompts->texts().join(u'|').toStdString();
     EXPECT_EQ(form.editor().Text().size(), opened.size() + 1);
     EXPECT_TRUE(form.part<editor::MainFormScoreFiles>().commands().save());
+    frame::Process().ScoreHeader.ScoreSaved = true;
+}
+
+// A score that wraps anywhere, laid out in a wide window and typed into far down, then the window made
+// narrower than the page: the resize returns, and the lines keep the page's width. Were they as narrow as
+// the wide window's margins leave them in the narrow one, every digit would stand a line of its own, and
+// the text far taller than Qt's layout ever finishes.
+TEST(MainFormScoreFiles, NarrowingTheWindowKeepsTheLinesAtThePageWidth)
+{
+    tunvale::testing::WindowTest t;
+    notation::ScoreHeader header;
+    header.CurrentFile = frame::ScorePathKey(t.user.file(QStringLiteral("tall.vls")));
+    ASSERT_TRUE(frame::WriteVls(header, {},
+        SpacedScore(QString(platform::kLongestWordWrapRun + 1, u'7'), 200, 1, 0.7), {},
+        notation::PlayOrder {}));
+    editor::MainForm& form = t.load(header.CurrentFile);
+    form.resize(2200, 900);
+    form.show();
+    QCoreApplication::processEvents();
+    form.editor().setSelStart(form.editor().TextLength() - 10);
+    QInputMethodEvent commit;
+    commit.setCommitString(QString(997, u'7'));
+    QApplication::sendEvent(form.editorView(), &commit);
+    ASSERT_TRUE(t.prompts->texts().isEmpty()) << t.prompts->texts().join(u'|').toStdString();
+    const int lines = form.editor().LineCount();
+
+    {
+        const HangWatchdog watchdog(std::chrono::seconds(60), "the resize");
+        form.resize(420, 900);
+        // The caret blinks before the margins follow the new width: its place lays the text out up to it.
+        form.editorView()->cursorRect();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(form.editor().LineCount(), lines);
     frame::Process().ScoreHeader.ScoreSaved = true;
 }
 

@@ -178,8 +178,9 @@ public:
     // lays the margins onto the text again, once the resizes in a row are over.
     void applyLayout();
     // Lays the margins onto every paragraph of the editor and the playback view: LeftSpace, and
-    // RightSpace + the right cover's width (200 and 200 when userRightSpace is non-zero). Caret and
-    // ScoreSaved stay; LayoutBusy is set meanwhile.
+    // RightSpace + the right cover's width (200 and 200 when userRightSpace is non-zero); a wrap width
+    // held for a wider window's cover then gives way to the window's own. Caret and ScoreSaved stay;
+    // LayoutBusy is set meanwhile.
     void JzRTB(int userRightSpace);
     // The editor's and the playback view's page in the scheme's background colour.
     void showEditingBackground();
@@ -219,10 +220,11 @@ private:
     void readViewSettings();
     void loadAccompanimentMenu();
     void applyBarVisibility();
-    // Puts a score view on the page rectangle, cut at the client's right edge, its lines wrapped at
-    // wrapWidth.
-    void placeScoreView(
-        platform::RichTextEdit* view, const platform::TwipsRect& page, double wrapWidth, int clientWidth);
+    // Puts a score view on the page rectangle, cut at the client's right edge.
+    void placeScoreView(platform::RichTextEdit* view, const platform::TwipsRect& page, int clientWidth);
+    // Wraps the score views' lines at the page and the stretch the right cover hides, or the wider
+    // stretch the paragraphs' right indents still take on.
+    void wrapScoreViews();
 
     void showHelp();
     void showWillingPage();
@@ -263,6 +265,7 @@ private:
     bool unloaded_ = false;
     const playback::PlayNote* player_ = nullptr; // the process's player, as this window made it
     double rightCoverTwips_ = 0; // the right cover's width as last laid out
+    double laidCoverTwips_ = 0; // the right cover's width as JzRTB last laid it onto the paragraphs
     class QTimer* marginTimer_ = nullptr; // coalesces the resizes before JzRTB
 };
 

@@ -88,8 +88,9 @@ void MainForm::applyLayout()
     rightCoverTwips_ = out.cover1.width;
     place(barStripBox_, out.strip);
     barStrip_->setGeometry(0, 0, toPixels(out.sliderWidth), barStrip_->height());
-    placeScoreView(editorView_, out.editor, out.wrapWidth, client->width());
-    placeScoreView(playbackView_, out.editor, out.wrapWidth, client->width());
+    placeScoreView(editorView_, out.editor, client->width());
+    placeScoreView(playbackView_, out.editor, client->width());
+    wrapScoreViews();
     graceBox_->setGeometry(0, graceBox_->y(), graceBox_->width(), toPixels(out.yyPic.height));
     if (out.lineShow) {
         place(tiledViewBox_, *out.lineShow);
@@ -103,8 +104,7 @@ void MainForm::applyLayout()
     barStripBox_->raise();
 }
 
-void MainForm::placeScoreView(
-    platform::RichTextEdit* view, const TwipsRect& page, double wrapWidth, int clientWidth)
+void MainForm::placeScoreView(platform::RichTextEdit* view, const TwipsRect& page, int clientWidth)
 {
     const double tpp = twipsPerPixel();
     const int left = static_cast<int>(std::lround(page.left / tpp));
@@ -116,12 +116,24 @@ void MainForm::placeScoreView(
     // fits, with a scroll bar to reach the line ends; a wide one has no horizontal scroll bar.
     const bool narrow = left + width > clientWidth;
     view->setGeometry(left, top, std::max(0, narrow ? clientWidth - left : width), height);
-    const int wrap = std::max(1, static_cast<int>(std::lround(wrapWidth / tpp)));
     view->setLineWrapMode(QTextEdit::FixedPixelWidth);
-    // Every new wrap width lays the whole text out again.
-    if (view->lineWrapColumnOrWidth() != wrap)
-        view->setLineWrapColumnOrWidth(wrap);
     view->setHorizontalScrollBarPolicy(narrow ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void MainForm::wrapScoreViews()
+{
+    // The margins follow a resize only once the resizes in a row are over, and until then the right
+    // indents keep the cover of the wider window: wrapped at the narrower one, the lines would be
+    // narrower than the page's, the text taller than the measure that let it in and than Qt's layout
+    // ever finishes.
+    const double cover = std::max(rightCoverTwips_, laidCoverTwips_);
+    const double pageWidth = frame::Process().start.PageWidthTwips;
+    const int wrap = std::max(1, static_cast<int>(std::lround((pageWidth + cover) / twipsPerPixel())));
+    for (platform::RichTextEdit* view : { editorView_, playbackView_ }) {
+        // Every new wrap width lays the whole text out again.
+        if (view->lineWrapColumnOrWidth() != wrap)
+            view->setLineWrapColumnOrWidth(wrap);
+    }
 }
 
 void MainForm::MakeWorkingCopy()
@@ -181,6 +193,10 @@ void MainForm::JzRTB(int userRightSpace)
     editor().setPage(frame::ScorePage(header.LeftSpace, header.RightSpace));
     SetParagraphIndents(*editorView_->document(), left, right);
     SetParagraphIndents(*playbackView_->document(), left, right);
+    const bool wrapHeld = laidCoverTwips_ > rightCoverTwips_;
+    laidCoverTwips_ = userRightSpace ? 0 : rightCoverTwips_;
+    if (wrapHeld)
+        wrapScoreViews();
     state_.LayoutBusy = false;
 }
 
