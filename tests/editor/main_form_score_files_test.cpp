@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -67,6 +68,26 @@ QByteArray SpacedScore(const QString& first, int paragraphs, int words, double f
     score.setSelFontSize(12);
     score.setSelLineSpacing(platform::kMaxTwips);
     return score.TextRTFBytes();
+}
+
+// A score that wraps anywhere for a stretch of digits too long to wrap at words, whose words would stand
+// taller than the window lays out once they wrap at words, open in the window.
+editor::MainForm& OpenTallScoreThatWrapsAnywhere(tunvale::testing::WindowTest& t)
+{
+    notation::ScoreHeader header;
+    header.CurrentFile = frame::ScorePathKey(t.user.file(QStringLiteral("tall.vls")));
+    // Ten words a paragraph take six lines wrapped anywhere, ten wrapped at words.
+    const int paragraphs
+        = int(0.7 * platform::kMaxTextHeight / platform::TwipsToPixels(platform::kMaxTwips) / 6);
+    EXPECT_TRUE(frame::WriteVls(header, {},
+        SpacedScore(QString(platform::kLongestWordWrapRun + 1, u'7'), paragraphs, 10, 0.55), {},
+        notation::PlayOrder {}));
+    editor::MainForm& form = t.load(header.CurrentFile);
+    form.resize(1280, 900);
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(t.prompts->texts().isEmpty()) << t.prompts->texts().join(u'|').toStdString();
+    return form;
 }
 
 } // namespace
@@ -221,25 +242,11 @@ TEST(MainFormScoreFiles, ATallScoreSavesAtEveryWindowWidth)
     }
 }
 
-// A score that wraps anywhere for a stretch of digits too long to wrap at words, whose words would stand
-// taller than the window lays out once they wrap at words: a space that ends the stretch is refused, and
-// a digit added to it goes in.
+// A space that ends the stretch is refused, and a digit added to it goes in.
 TEST(MainFormScoreFiles, TypingThatMakesEveryLineWrapAnewIsMeasured)
 {
     tunvale::testing::WindowTest t;
-    notation::ScoreHeader header;
-    header.CurrentFile = frame::ScorePathKey(t.user.file(QStringLiteral("tall.vls")));
-    // Ten words a paragraph take six lines wrapped anywhere, ten wrapped at words.
-    const int paragraphs
-        = int(0.7 * platform::kMaxTextHeight / platform::TwipsToPixels(platform::kMaxTwips) / 6);
-    ASSERT_TRUE(frame::WriteVls(header, {},
-        SpacedScore(QString(platform::kLongestWordWrapRun + 1, u'7'), paragraphs, 10, 0.55), {},
-        notation::PlayOrder {}));
-    editor::MainForm& form = t.load(header.CurrentFile);
-    form.resize(1280, 900);
-    form.show();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(t.prompts->texts().isEmpty()) << t.prompts->texts().join(u'|').toStdString();
+    editor::MainForm& form = OpenTallScoreThatWrapsAnywhere(t);
     const QString opened = form.editor().Text();
 
     form.editor().setSelStart(500);
@@ -254,6 +261,41 @@ TEST(MainFormScoreFiles, TypingThatMakesEveryLineWrapAnewIsMeasured)
     EXPECT_TRUE(t.prompts->texts().isEmpty()) << t.prompts->texts().join(u'|').toStdString();
     EXPECT_EQ(form.editor().Text().size(), opened.size() + 1);
     EXPECT_TRUE(form.part<editor::MainFormScoreFiles>().commands().save());
+    frame::Process().ScoreHeader.ScoreSaved = true;
+}
+
+// Backspace, Delete, Ctrl+Backspace and Ctrl+X that end the stretch are refused as such a key is, and
+// leave the text as it was; Backspace in the words goes in.
+TEST(MainFormScoreFiles, DeletingThatMakesEveryLineWrapAnewIsMeasured)
+{
+    tunvale::testing::WindowTest t;
+    editor::MainForm& form = OpenTallScoreThatWrapsAnywhere(t);
+    const QString opened = form.editor().Text();
+    struct Deletion {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        int selected;
+    };
+    const auto press = [&form](int at, const Deletion& d) {
+        form.editor().select(at, d.selected);
+        QKeyEvent down(QEvent::KeyPress, d.key, d.modifiers, d.text);
+        QApplication::sendEvent(form.editorView(), &down);
+    };
+    const Deletion backspace { Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"), 0 };
+    for (const Deletion& d :
+        { backspace, Deletion { Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"), 0 },
+            Deletion { Qt::Key_Backspace, Qt::ControlModifier, QString(), 0 },
+            Deletion { Qt::Key_X, Qt::ControlModifier, QString(), 1 } }) {
+        SCOPED_TRACE(QKeySequence(d.modifiers | Qt::Key(d.key)).toString().toStdString());
+        press(500, d);
+        EXPECT_EQ(t.prompts->texts().join(u'|').toStdString(), editor::kTypingRefused.toStdString());
+        EXPECT_TRUE(form.editor().Text() == opened);
+        t.prompts->shown.clear();
+    }
+    press(int(opened.size()), backspace);
+    EXPECT_TRUE(t.prompts->texts().isEmpty()) << t.prompts->texts().join(u'|').toStdString();
+    EXPECT_TRUE(form.editor().Text() == opened.chopped(1));
     frame::Process().ScoreHeader.ScoreSaved = true;
 }
 
