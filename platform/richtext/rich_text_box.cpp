@@ -182,7 +182,9 @@ void RichTextBox::init()
             blocksChanged_.add(from, removed, added);
             linesChanged_.add(from, removed, added);
             // Told before the layout hears of the change, so that the change is laid out in the new mode.
-            if (FitWrapMode(*document_, from, added))
+            // Only a text behind the change is laid out again: a new text that goes in whole (an open) is
+            // laid out once.
+            if (FitWrapMode(*document_, from, added) && from + added < document_->characterCount() - 1)
                 relayOut_ = true;
             noticeWrapMode();
         }
