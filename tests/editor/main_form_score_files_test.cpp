@@ -13,6 +13,7 @@
 #include "tests/editing/score_builder.h"
 #include "tests/editor/window_fixture.h"
 #include "tests/support/fake_devices.h"
+#include "tests/support/scoretool_run.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 
@@ -24,6 +25,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -71,18 +73,27 @@ QByteArray SpacedScore(const QString& first, int paragraphs, int words, double f
 }
 
 // A score that wraps anywhere for a stretch of digits too long to wrap at words, whose words would stand
-// taller than the window lays out once they wrap at words, open in the window.
-editor::MainForm& OpenTallScoreThatWrapsAnywhere(tunvale::testing::WindowTest& t)
+// taller than the window lays out once they wrap at words, written to `path`.
+bool WriteTallScoreThatWrapsAnywhere(const QString& path)
 {
     notation::ScoreHeader header;
-    header.CurrentFile = frame::ScorePathKey(t.user.file(QStringLiteral("tall.vls")));
-    // Ten words a paragraph take six lines wrapped anywhere, ten wrapped at words.
+    header.CurrentFile = frame::ScorePathKey(path);
+    // A word stands more than half a line wide in the font this process shows 宋体 in and in the narrower
+    // Song-style font of the test tool: ten words a paragraph take ten lines wrapped at words, and eight at
+    // the most wrapped anywhere.
     const int paragraphs
-        = int(0.7 * platform::kMaxTextHeight / platform::TwipsToPixels(platform::kMaxTwips) / 6);
-    EXPECT_TRUE(frame::WriteVls(header, {},
-        SpacedScore(QString(platform::kLongestWordWrapRun + 1, u'7'), paragraphs, 10, 0.55), {},
-        notation::PlayOrder {}));
-    editor::MainForm& form = t.load(header.CurrentFile);
+        = int(0.9 * platform::kMaxTextHeight / platform::TwipsToPixels(platform::kMaxTwips) / 8);
+    return frame::WriteVls(header, {},
+        SpacedScore(QString(platform::kLongestWordWrapRun + 1, u'7'), paragraphs, 10, 0.7), {},
+        notation::PlayOrder {});
+}
+
+// That score open in the window.
+editor::MainForm& OpenTallScoreThatWrapsAnywhere(tunvale::testing::WindowTest& t)
+{
+    const QString path = frame::ScorePathKey(t.user.file(QStringLiteral("tall.vls")));
+    EXPECT_TRUE(WriteTallScoreThatWrapsAnywhere(path));
+    editor::MainForm& form = t.load(path);
     form.resize(1280, 900);
     form.show();
     QCoreApplication::processEvents();
@@ -297,6 +308,29 @@ TEST(MainFormScoreFiles, DeletingThatMakesEveryLineWrapAnewIsMeasured)
     EXPECT_TRUE(t.prompts->texts().isEmpty()) << t.prompts->texts().join(u'|').toStdString();
     EXPECT_TRUE(form.editor().Text() == opened.chopped(1));
     frame::Process().ScoreHeader.ScoreSaved = true;
+}
+
+// The test tool measures typing on the score's page, as the window does: a Space or a Backspace that ends
+// the stretch is refused with the message there too, and the text stays as it was.
+TEST(MainFormScoreFiles, TheToolMeasuresTypingAsTheWindowDoes)
+{
+    QTemporaryDir dir;
+    const QString score = dir.filePath(QStringLiteral("tall.vls"));
+    ASSERT_TRUE(WriteTallScoreThatWrapsAnywhere(score));
+    for (const QString& key : { QStringLiteral("Space"), QStringLiteral("Backspace") }) {
+        SCOPED_TRACE(key.toStdString());
+        const QString out = dir.filePath(key + QStringLiteral(".rtf"));
+        const tunvale::testing::ScoretoolResult result
+            = tunvale::testing::RunScoretool({ QStringLiteral("edit"), score, QStringLiteral("--sel"),
+                QStringLiteral("500"), QStringLiteral("0"), QStringLiteral("--keys"), key, out });
+        ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        EXPECT_TRUE(result.errors.contains(editor::kTypingRefused)) << result.errors.toStdString();
+        QFile written(out);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        platform::RichTextBox text;
+        ASSERT_TRUE(text.setTextRTF(QString::fromLatin1(written.readAll())));
+        EXPECT_TRUE(text.Text().startsWith(QString(platform::kLongestWordWrapRun + 1, u'7') + u'\r'));
+    }
 }
 
 // A line of any length that the window takes, typed or pasted, is saved and opens again, laid out at
