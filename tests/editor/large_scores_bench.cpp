@@ -156,9 +156,9 @@ QString largeScore(qint64 bytes, bool longRow = false)
     const QString probe = writeScore(QStringLiteral("probe.vls"), 20);
     const double perTime = double(QFileInfo(probe).size()) / 20;
     const int times = std::max(1, int(double(bytes) / perTime));
-    const QString path = longRow ? writeScore(QStringLiteral("long_row_%1.vls").arg(bytes), times,
-                             QString(platform::kLongestWordWrapRun + 1, u'1'))
-                                 : writeScore(QStringLiteral("large_%1.vls").arg(bytes), times);
+    const QString name = QString::fromLatin1(longRow ? "long_row_%1.vls" : "large_%1.vls").arg(bytes);
+    const QString path
+        = writeScore(name, times, longRow ? QString(platform::kLongestWordWrapRun + 1, u'1') : QString());
     made[{ bytes, longRow }] = path;
     return path;
 }
