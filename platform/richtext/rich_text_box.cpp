@@ -182,7 +182,9 @@ void RichTextBox::init()
             blocksChanged_.add(from, removed, added);
             linesChanged_.add(from, removed, added);
             // Told before the layout hears of the change, so that the change is laid out in the new mode.
-            if (FitWrapMode(*document_, from, added))
+            // Only a text behind the change is laid out again: a new text that goes in whole (an open) is
+            // laid out once.
+            if (FitWrapMode(*document_, from, added) && from + added < document_->characterCount() - 1)
                 relayOut_ = true;
             noticeWrapMode();
         }
@@ -1088,14 +1090,14 @@ bool RichTextBox::acceptsTyping(const QString& text, const std::optional<RunForm
         return false;
     }
     // A few typed characters add a few lines at the most: only a text that could then stand near the
-    // tallest a view shows is measured whole, as a paste is. Where the text wraps anywhere, the typing
-    // may end its last long run, and every line then wraps anew at words: it is measured too. So is a
-    // text whose layout has not reached its end, as its height counts only what is laid out.
+    // tallest a view shows is measured whole, as a paste is. So is typing that ends the text's last long
+    // run, after which every line wraps anew at words, and a text whose layout has not reached its end,
+    // as its height counts only what is laid out.
     const ParagraphFormat paragraph
         = ToParagraphFormat(document_->findBlock(cursor_.selectionStart()).blockFormat());
     const double height = document_->documentLayout()->documentSize().height();
     if (document_->lastBlock().layout()->lineCount() > 0
-        && document_->defaultTextOption().wrapMode() != WrapModeFor(true)
+        && !wrapsAnewAtWords(cursor_.selectionStart(), cursor_.selectionEnd(), text)
         && height + TypedHeightBound(text.size(), typed, paragraph) <= kTypingMeasuredFrom)
         return true;
     const std::optional<Unshowable> why = whyUnshowableInsertion(plainContent(text, typed));
@@ -1103,6 +1105,28 @@ bool RichTextBox::acceptsTyping(const QString& text, const std::optional<RunForm
         return true;
     emit typingRefused(*why);
     return false;
+}
+
+bool RichTextBox::acceptsDeletion(const QTextCursor& removed)
+{
+    // Less text stands no taller, unless every line wraps anew.
+    const int from = removed.selectionStart();
+    const int to = removed.selectionEnd();
+    if (!wrapsAnewAtWords(from, to, QString()))
+        return true;
+    const std::optional<Unshowable> why = whyUnshowable(ReplacedContent(*document_, from, to, {}));
+    if (!why)
+        return true;
+    emit typingRefused(*why);
+    return false;
+}
+
+// Whether replacing Qt positions [from, to) with `text` ends the last long run of a text that wraps
+// anywhere: every line then wraps anew at words, and may stand taller than before.
+bool RichTextBox::wrapsAnewAtWords(int from, int to, const QString& text) const
+{
+    return document_->defaultTextOption().wrapMode() == WrapModeFor(true)
+        && EndsLastLongRun(*document_, from, to, paragraphTexts(text));
 }
 
 void RichTextBox::Copy() const
@@ -1113,7 +1137,7 @@ void RichTextBox::Copy() const
 
 void RichTextBox::Cut()
 {
-    if (!cursor_.hasSelection())
+    if (!cursor_.hasSelection() || !acceptsDeletion(cursor_))
         return;
     Copy();
     setSelText(QString());

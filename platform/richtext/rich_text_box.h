@@ -126,6 +126,9 @@ public:
     // Whether `text` may be typed over the selection in `format` (by default the insertion format):
     // false, and typingRefused() raised, when a view could not show the text it would leave.
     bool acceptsTyping(const QString& text, const std::optional<RunFormat>& format = std::nullopt);
+    // Whether the text `removed` selects may be deleted: false, and typingRefused() raised, when a view
+    // could not show the text it would leave.
+    bool acceptsDeletion(const QTextCursor& removed);
     void Copy() const;
     void Cut();
     void Paste();
@@ -209,6 +212,7 @@ private:
     RichContent plainContent(const QString& text, const RunFormat& format) const;
     bool acceptsInsertion(const RichContent& content);
     std::optional<Unshowable> whyUnshowableInsertion(const RichContent& content) const;
+    bool wrapsAnewAtWords(int from, int to, const QString& text) const;
     void replaceParagraphsAt(int first, int count, const RichContent& paragraphs);
     struct BlockMap {
         std::vector<int> documentStarts; // Qt position of each block

@@ -6,8 +6,48 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTextBlock>
 
 namespace tunvale::platform {
+
+namespace {
+
+// What Qt's text control removes for a key: the selection, else the character, the word or the rest of
+// the paragraph beside the caret. Nothing selected for a key that removes nothing.
+QTextCursor removedByKey(const QKeyEvent& event, QTextCursor cursor)
+{
+    const auto extend = [&cursor](QTextCursor::MoveOperation move) {
+        if (!cursor.hasSelection())
+            cursor.movePosition(move, QTextCursor::KeepAnchor);
+    };
+    if (event.key() == Qt::Key_Backspace && !(event.modifiers() & ~Qt::ShiftModifier)) {
+        // One UTF-16 unit, or a surrogate pair, rather than a whole grapheme.
+        const int position = cursor.position();
+        const QTextDocument& document = *cursor.document();
+        if (!cursor.hasSelection() && position > 0) {
+            const bool pair = position > 1 && document.characterAt(position - 1).isLowSurrogate()
+                && document.characterAt(position - 2).isHighSurrogate();
+            cursor.setPosition(position - (pair ? 2 : 1), QTextCursor::KeepAnchor);
+        }
+    } else if (event.matches(QKeySequence::Delete)) {
+        extend(QTextCursor::NextCharacter);
+    } else if (event.matches(QKeySequence::DeleteStartOfWord)) {
+        extend(QTextCursor::PreviousWord);
+    } else if (event.matches(QKeySequence::DeleteEndOfWord)) {
+        extend(QTextCursor::NextWord);
+    } else if (event.matches(QKeySequence::DeleteEndOfLine)) {
+        const QTextBlock block = cursor.block();
+        cursor.movePosition(cursor.position() == block.position() + block.length() - 2
+                ? QTextCursor::Right
+                : QTextCursor::EndOfBlock,
+            QTextCursor::KeepAnchor);
+    } else if (!event.matches(QKeySequence::Cut)) {
+        cursor.clearSelection();
+    }
+    return cursor;
+}
+
+} // namespace
 
 RichTextEdit::RichTextEdit(QWidget* parent)
     : QTextEdit(parent)
@@ -66,7 +106,7 @@ void RichTextEdit::keyPressEvent(QKeyEvent* event)
     const bool typed = enter || text == QLatin1String("\t") || text == QLatin1String("\b")
         || (!text.isEmpty() && text.front().isPrint() && !(event->modifiers() & Qt::ControlModifier));
     if (!typed) {
-        QTextEdit::keyPressEvent(event);
+        handOn(event);
         return;
     }
     int ascii = enter ? 13 : text.front().unicode();
@@ -76,7 +116,7 @@ void RichTextEdit::keyPressEvent(QKeyEvent* event)
         return;
     // A read-only view (playback) raises the events but keeps its text.
     if (ascii == 8 || isReadOnly()) {
-        QTextEdit::keyPressEvent(event);
+        handOn(event);
         return;
     }
     const QString typedText = ascii == 13 ? QStringLiteral("\r\n")
@@ -85,6 +125,18 @@ void RichTextEdit::keyPressEvent(QKeyEvent* event)
     if (box_->acceptsTyping(typedText))
         box_->setSelText(typedText);
     ensureCursorVisible();
+}
+
+void RichTextEdit::handOn(QKeyEvent* event)
+{
+    if (!isReadOnly()) {
+        const QTextCursor removed = removedByKey(*event, textCursor());
+        if (removed.hasSelection() && !box_->acceptsDeletion(removed)) {
+            event->accept();
+            return;
+        }
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void RichTextEdit::keyReleaseEvent(QKeyEvent* event)

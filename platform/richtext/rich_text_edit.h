@@ -36,6 +36,8 @@ private:
     double toTwipsY(double pixels) const;
 
     void showBoxCursor();
+    // Qt's own handling of a key, unless the text it would remove may not go.
+    void handOn(QKeyEvent* event);
 
     RichTextBox* box_;
     bool showingBoxCursor_ = false;

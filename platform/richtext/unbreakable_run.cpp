@@ -111,6 +111,24 @@ bool FitWrapMode(QTextDocument& document, int from, int length)
     return false;
 }
 
+bool EndsLastLongRun(const QTextDocument& document, int from, int to, const QStringList& paragraphs)
+{
+    const QTextBlock first = document.findBlock(from);
+    const QTextBlock last = document.findBlock(to);
+    const QTextBlock behind = last.next();
+    bool touchesLong = false;
+    for (QTextBlock block = first; block.isValid() && block != behind && !touchesLong; block = block.next())
+        touchesLong = block.length() > kLongestWordWrapRun;
+    if (!touchesLong)
+        return false;
+    QStringList changed = paragraphs.isEmpty() ? QStringList { QString() } : paragraphs;
+    changed.front().prepend(first.text().left(from - first.position()));
+    changed.back().append(last.text().mid(to - last.position()));
+    if (std::any_of(changed.cbegin(), changed.cend(), [](const QString& p) { return HoldsLongRun(p); }))
+        return false;
+    return !anyLongRun(document.begin(), first) && !anyLongRun(behind, {});
+}
+
 void LongRunMeter::measure()
 {
     found_ = found_ || HoldsLongRun(paragraph_);

@@ -2,6 +2,7 @@
 
 #include "platform/richtext/rich_text_content.h"
 
+#include <QStringList>
 #include <QStringView>
 #include <QTextOption>
 
@@ -36,6 +37,11 @@ bool FitWrapMode(QTextDocument& document);
 // The same after an edit that left `length` characters from `from`: only the paragraphs there are
 // read, unless the document wraps anywhere.
 bool FitWrapMode(QTextDocument& document, int from, int length);
+
+// Of a text that holds a long stretch: whether replacing Qt positions [from, to) of `document` with
+// `paragraphs` (the first joining the text before `from`, the last the text after `to`) would leave it
+// without one. A change among paragraphs too short to hold one is not read.
+bool EndsLastLongRun(const QTextDocument& document, int from, int to, const QStringList& paragraphs);
 
 // Whether any paragraph of the text a reader hands on holds a long stretch; only the paragraph being
 // read is kept.

@@ -6,6 +6,7 @@
 // - save (document to the verified file) against reading the file's bytes;
 // - one undo and one redo step after a typed note, a key plus the snapshot after the pause, and play
 //   start to the first note handed to the output (compile included), against a keystroke;
+// - a keystroke in the score with a first row too long to wrap at words, against one without that row;
 // - "scoretool vls-resave" as a whole process against the tool's own start;
 // - a new window from its creation to its first paint with each score, and with scores of an odd make
 //   that the reader accepts: 20,000 font names each used once, 4 MB as one paragraph of 400 runs of 9,999
@@ -26,6 +27,7 @@
 #include "platform/desktop/notation_fonts.h"
 #include "platform/desktop/prompts.h"
 #include "platform/richtext/rich_text_edit.h"
+#include "platform/richtext/unbreakable_run.h"
 #include "platform/settings/program_folder.h"
 #include "tests/support/fake_devices.h"
 #include "tools/vlsgen/score_description.h"
@@ -115,10 +117,13 @@ vlsgen::ScoreDescription sample()
     return vlsgen::ReadScoreDescription(QString::fromUtf8(file.readAll())).description;
 }
 
-// The sample's lines `times` over, with its drum pattern under every bar.
-QString writeScore(const QString& name, int times)
+// The sample's lines `times` over, with its drum pattern under every bar, under `title` (empty: the
+// sample's).
+QString writeScore(const QString& name, int times, const QString& title = {})
 {
     vlsgen::ScoreDescription d = sample();
+    if (!title.isEmpty())
+        d.title = title;
     const std::vector<vlsgen::ScoreLine> melody = d.lines;
     const notation::DrumStore pattern = d.drums;
     d.lines.clear();
@@ -141,17 +146,20 @@ QString writeScore(const QString& name, int times)
     return QDir(folders().scores.path()).filePath(name);
 }
 
-// A score of about `bytes`: the repetitions found from a small one, written once per run.
-QString largeScore(qint64 bytes)
+// A score of about `bytes`: the repetitions found from a small one, written once per run. With
+// `longRow`, its title is a row of digits too long to wrap at words, and the whole text wraps anywhere.
+QString largeScore(qint64 bytes, bool longRow = false)
 {
-    static std::map<qint64, QString> made;
-    if (const auto it = made.find(bytes); it != made.end())
+    static std::map<std::pair<qint64, bool>, QString> made;
+    if (const auto it = made.find({ bytes, longRow }); it != made.end())
         return it->second;
     const QString probe = writeScore(QStringLiteral("probe.vls"), 20);
     const double perTime = double(QFileInfo(probe).size()) / 20;
     const int times = std::max(1, int(double(bytes) / perTime));
-    const QString path = writeScore(QStringLiteral("large_%1.vls").arg(bytes), times);
-    made[bytes] = path;
+    const QString name = QString::fromLatin1(longRow ? "long_row_%1.vls" : "large_%1.vls").arg(bytes);
+    const QString path
+        = writeScore(name, times, longRow ? QString(platform::kLongestWordWrapRun + 1, u'1') : QString());
+    made[{ bytes, longRow }] = path;
     return path;
 }
 
@@ -346,6 +354,29 @@ void KeyAndSnapshot(benchmark::State& state)
     report(state, times, floors);
 }
 
+// A key in the middle of a large score whose first row is too long to wrap at words, against the same
+// key in the score without that row.
+void KeyWhereTheTextWrapsAnywhere(benchmark::State& state)
+{
+    std::vector<double> floors;
+    Window& plain = windowWith(state);
+    plain.placeCaret();
+    for (benchmark::IterationCount i = 0; i < state.max_iterations; ++i)
+        floors.push_back(keystrokeMs(plain));
+    window().reset();
+    window() = std::make_unique<Window>(largeScore(kSizes[state.range(0)], true));
+    Window& w = *window();
+    if (w.form->editorView()->wordWrapMode() != QTextOption::WrapAnywhere)
+        state.SkipWithError("the score does not wrap anywhere");
+    w.placeCaret();
+    std::vector<double> times;
+    for (auto _ : state) {
+        times.push_back(keystrokeMs(w));
+        state.SetIterationTime(times.back() / 1000);
+    }
+    report(state, times, floors);
+}
+
 void PlayToFirstNote(benchmark::State& state)
 {
     Window& w = windowWith(state);
@@ -474,6 +505,7 @@ BENCHMARK(Save)->Apply(sizes)->Iterations(5);
 BENCHMARK(UndoStep)->Apply(sizes)->Iterations(15);
 BENCHMARK(RedoStep)->Apply(sizes)->Iterations(15);
 BENCHMARK(KeyAndSnapshot)->Apply(sizes)->Iterations(15);
+BENCHMARK(KeyWhereTheTextWrapsAnywhere)->Apply(sizes)->Iterations(15);
 BENCHMARK(PlayToFirstNote)->Apply(sizes)->Iterations(5);
 BENCHMARK(ResaveProcess)->Apply(sizes)->Iterations(5);
 BENCHMARK(OpenToPaintedWindow)

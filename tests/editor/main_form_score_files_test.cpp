@@ -13,6 +13,7 @@
 #include "tests/editing/score_builder.h"
 #include "tests/editor/window_fixture.h"
 #include "tests/support/fake_devices.h"
+#include "tests/support/scoretool_run.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 
@@ -23,7 +24,9 @@
 #include <QFontMetricsF>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -101,6 +104,35 @@ private:
     std::promise<void> returned_;
     std::thread thread_;
 };
+
+// A score that wraps anywhere for a stretch of digits too long to wrap at words, whose words would stand
+// taller than the window lays out once they wrap at words, written to `path`.
+bool WriteTallScoreThatWrapsAnywhere(const QString& path)
+{
+    notation::ScoreHeader header;
+    header.CurrentFile = frame::ScorePathKey(path);
+    // A word stands more than half a line wide in the font this process shows 宋体 in and in the narrower
+    // Song-style font of the test tool: ten words a paragraph take ten lines wrapped at words, and eight at
+    // the most wrapped anywhere.
+    const int paragraphs
+        = int(0.9 * platform::kMaxTextHeight / platform::TwipsToPixels(platform::kMaxTwips) / 8);
+    return frame::WriteVls(header, {},
+        SpacedScore(QString(platform::kLongestWordWrapRun + 1, u'7'), paragraphs, 10, 0.7), {},
+        notation::PlayOrder {});
+}
+
+// That score open in the window.
+editor::MainForm& OpenTallScoreThatWrapsAnywhere(tunvale::testing::WindowTest& t)
+{
+    const QString path = frame::ScorePathKey(t.user.file(QStringLiteral("tall.vls")));
+    EXPECT_TRUE(WriteTallScoreThatWrapsAnywhere(path));
+    editor::MainForm& form = t.load(path);
+    form.resize(1280, 900);
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(t.prompts->texts().isEmpty()) << t.prompts->texts().join(u'|').toStdString();
+    return form;
+}
 
 } // namespace
 
@@ -254,25 +286,11 @@ TEST(MainFormScoreFiles, ATallScoreSavesAtEveryWindowWidth)
     }
 }
 
-// A score that wraps anywhere for a stretch of digits too long to wrap at words, whose words would stand
-// taller than the window lays out once they wrap at words: a space that ends the stretch is refused, and
-// a digit added to it goes in.
+// A space that ends the stretch is refused, and a digit added to it goes in.
 TEST(MainFormScoreFiles, TypingThatMakesEveryLineWrapAnewIsMeasured)
 {
     tunvale::testing::WindowTest t;
-    notation::ScoreHeader header;
-    header.CurrentFile = frame::ScorePathKey(t.user.file(QStringLiteral("tall.vls")));
-    // Ten words a paragraph take six lines wrapped anywhere, ten wrapped at words.
-    const int paragraphs
-        = int(0.7 * platform::kMaxTextHeight / platform::TwipsToPixels(platform::kMaxTwips) / 6);
-    ASSERT_TRUE(frame::WriteVls(header, {},
-        SpacedScore(QString(platform::kLongestWordWrapRun + 1, u'7'), paragraphs, 10, 0.55), {},
-        notation::PlayOrder {}));
-    editor::MainForm& form = t.load(header.CurrentFile);
-    form.resize(1280, 900);
-    form.show();
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(t.prompts->texts().isEmpty()) << t.prompts->texts().join(u'|').toStdString();
+    editor::MainForm& form = OpenTallScoreThatWrapsAnywhere(t);
     const QString opened = form.editor().Text();
 
     form.editor().setSelStart(500);
@@ -322,6 +340,64 @@ TEST(MainFormScoreFiles, NarrowingTheWindowKeepsTheLinesAtThePageWidth)
     }
     EXPECT_EQ(form.editor().LineCount(), lines);
     frame::Process().ScoreHeader.ScoreSaved = true;
+}
+
+// Backspace, Delete, Ctrl+Backspace and Ctrl+X that end the stretch are refused as such a key is, and
+// leave the text as it was; Backspace in the words goes in.
+TEST(MainFormScoreFiles, DeletingThatMakesEveryLineWrapAnewIsMeasured)
+{
+    tunvale::testing::WindowTest t;
+    editor::MainForm& form = OpenTallScoreThatWrapsAnywhere(t);
+    const QString opened = form.editor().Text();
+    struct Deletion {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        int selected;
+    };
+    const auto press = [&form](int at, const Deletion& d) {
+        form.editor().select(at, d.selected);
+        QKeyEvent down(QEvent::KeyPress, d.key, d.modifiers, d.text);
+        QApplication::sendEvent(form.editorView(), &down);
+    };
+    const Deletion backspace { Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"), 0 };
+    for (const Deletion& d :
+        { backspace, Deletion { Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"), 0 },
+            Deletion { Qt::Key_Backspace, Qt::ControlModifier, QString(), 0 },
+            Deletion { Qt::Key_X, Qt::ControlModifier, QString(), 1 } }) {
+        SCOPED_TRACE(QKeySequence(d.modifiers | Qt::Key(d.key)).toString().toStdString());
+        press(500, d);
+        EXPECT_EQ(t.prompts->texts().join(u'|').toStdString(), editor::kTypingRefused.toStdString());
+        EXPECT_TRUE(form.editor().Text() == opened);
+        t.prompts->shown.clear();
+    }
+    press(int(opened.size()), backspace);
+    EXPECT_TRUE(t.prompts->texts().isEmpty()) << t.prompts->texts().join(u'|').toStdString();
+    EXPECT_TRUE(form.editor().Text() == opened.chopped(1));
+    frame::Process().ScoreHeader.ScoreSaved = true;
+}
+
+// The test tool measures typing on the score's page, as the window does: a Space or a Backspace that ends
+// the stretch is refused with the message there too, and the text stays as it was.
+TEST(MainFormScoreFiles, TheToolMeasuresTypingAsTheWindowDoes)
+{
+    QTemporaryDir dir;
+    const QString score = dir.filePath(QStringLiteral("tall.vls"));
+    ASSERT_TRUE(WriteTallScoreThatWrapsAnywhere(score));
+    for (const QString& key : { QStringLiteral("Space"), QStringLiteral("Backspace") }) {
+        SCOPED_TRACE(key.toStdString());
+        const QString out = dir.filePath(key + QStringLiteral(".rtf"));
+        const tunvale::testing::ScoretoolResult result
+            = tunvale::testing::RunScoretool({ QStringLiteral("edit"), score, QStringLiteral("--sel"),
+                QStringLiteral("500"), QStringLiteral("0"), QStringLiteral("--keys"), key, out });
+        ASSERT_EQ(result.exitCode, 0) << result.errors.toStdString();
+        EXPECT_TRUE(result.errors.contains(editor::kTypingRefused)) << result.errors.toStdString();
+        QFile written(out);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        platform::RichTextBox text;
+        ASSERT_TRUE(text.setTextRTF(QString::fromLatin1(written.readAll())));
+        EXPECT_TRUE(text.Text().startsWith(QString(platform::kLongestWordWrapRun + 1, u'7') + u'\r'));
+    }
 }
 
 // A line of any length that the window takes, typed or pasted, is saved and opens again, laid out at

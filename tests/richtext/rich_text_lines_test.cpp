@@ -407,8 +407,8 @@ TEST(RichTextLines, ALongStretchMakesTheTextWrapAnywhereWhileItIsThere)
     EXPECT_EQ(linesOf(box).mid(0, wordLines.size() - 1), wordLines.mid(0, wordLines.size() - 1));
 }
 
-// A change that sets a new wrap mode, made anywhere in the text, leaves every paragraph laid out in the
-// new mode: the text stands as tall as a fresh layout of it.
+// A change that sets a new wrap mode, made anywhere in the text or replacing it whole, leaves every
+// paragraph laid out in the new mode: the text stands as tall as a fresh layout of it.
 TEST(RichTextLines, ANewWrapModeLaysOutEveryParagraphAgain)
 {
     QString words;
@@ -436,6 +436,12 @@ TEST(RichTextLines, ANewWrapModeLaysOutEveryParagraphAgain)
 
     box.select(500, 1);
     box.setSelText(QString());
+    ASSERT_EQ(box.document()->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
+    EXPECT_EQ(height(*box.document()), freshHeight(box.Text()));
+
+    // So does a new text that goes in whole.
+    box.setText(words);
+    box.setText(run + words);
     ASSERT_EQ(box.document()->defaultTextOption().wrapMode(), QTextOption::WrapAnywhere);
     EXPECT_EQ(height(*box.document()), freshHeight(box.Text()));
 }

@@ -16,6 +16,7 @@
 #include "app/editor/window/main_toolbar.h"
 #include "app/editor/window/status_panels.h"
 #include "app/frame/process_state.h"
+#include "app/frame/score_file_commands.h"
 #include "platform/desktop/notation_fonts.h"
 #include "platform/richtext/rich_text_edit.h"
 
@@ -320,6 +321,10 @@ int edit(const QStringList& args)
         scoretool::err(error);
         return 1;
     }
+    // A change is measured on the score's page, as in the window once it has laid the score's margins on;
+    // the text keeps its own indents, as the tool has always written them.
+    const notation::ScoreHeader& header = frame::Process().ScoreHeader;
+    e.form.editor().setPage(frame::ScorePage(header.LeftSpace, header.RightSpace));
     e.editing.undo().Reset();
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const Step& step = steps[i];
