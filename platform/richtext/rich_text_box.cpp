@@ -182,9 +182,10 @@ void RichTextBox::init()
             blocksChanged_.add(from, removed, added);
             linesChanged_.add(from, removed, added);
             // Told before the layout hears of the change, so that the change is laid out in the new mode.
-            // Only a text behind the change is laid out again: a new text that goes in whole (an open) is
+            // Only a text beside the change is laid out again: a new text that goes in whole (an open) is
             // laid out once.
-            if (FitWrapMode(*document_, from, added) && from + added < document_->characterCount() - 1)
+            if (FitWrapMode(*document_, from, added)
+                && (from > 0 || from + added < document_->characterCount() - 1))
                 relayOut_ = true;
             noticeWrapMode();
         }
