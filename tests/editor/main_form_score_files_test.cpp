@@ -105,29 +105,31 @@ private:
     std::thread thread_;
 };
 
-// A score that wraps anywhere for a stretch of digits too long to wrap at words, whose words would stand
-// taller than the window lays out once they wrap at words, written to `path`.
-bool WriteTallScoreThatWrapsAnywhere(const QString& path)
+// A score that wraps anywhere for a stretch of digits too long to wrap at words, then `paragraphs` of
+// `words` words, written to `path`. By default it is one whose words would stand taller than the window
+// lays out once they wrap at words.
+bool WriteScoreThatWrapsAnywhere(const QString& path, int paragraphs = 0, int words = 10)
 {
     notation::ScoreHeader header;
     header.CurrentFile = frame::ScorePathKey(path);
     // A word stands more than half a line wide in the font this process shows 宋体 in and in the narrower
     // Song-style font of the test tool: ten words a paragraph take ten lines wrapped at words, and eight at
     // the most wrapped anywhere.
-    const int paragraphs
-        = int(0.9 * platform::kMaxTextHeight / platform::TwipsToPixels(platform::kMaxTwips) / 8);
+    if (paragraphs == 0)
+        paragraphs = int(0.9 * platform::kMaxTextHeight / platform::TwipsToPixels(platform::kMaxTwips) / 8);
     return frame::WriteVls(header, {},
-        SpacedScore(QString(platform::kLongestWordWrapRun + 1, u'7'), paragraphs, 10, 0.7), {},
+        SpacedScore(QString(platform::kLongestWordWrapRun + 1, u'7'), paragraphs, words, 0.7), {},
         notation::PlayOrder {});
 }
 
-// That score open in the window.
-editor::MainForm& OpenTallScoreThatWrapsAnywhere(tunvale::testing::WindowTest& t)
+// Such a score open in a window `width` pixels wide.
+editor::MainForm& OpenScoreThatWrapsAnywhere(
+    tunvale::testing::WindowTest& t, int paragraphs = 0, int words = 10, int width = 1280)
 {
     const QString path = frame::ScorePathKey(t.user.file(QStringLiteral("tall.vls")));
-    EXPECT_TRUE(WriteTallScoreThatWrapsAnywhere(path));
+    EXPECT_TRUE(WriteScoreThatWrapsAnywhere(path, paragraphs, words));
     editor::MainForm& form = t.load(path);
-    form.resize(1280, 900);
+    form.resize(width, 900);
     form.show();
     QCoreApplication::processEvents();
     EXPECT_TRUE(t.prompts->texts().isEmpty()) << t.prompts->texts().join(u'|').toStdString();
@@ -290,7 +292,7 @@ TEST(MainFormScoreFiles, ATallScoreSavesAtEveryWindowWidth)
 TEST(MainFormScoreFiles, TypingThatMakesEveryLineWrapAnewIsMeasured)
 {
     tunvale::testing::WindowTest t;
-    editor::MainForm& form = OpenTallScoreThatWrapsAnywhere(t);
+    editor::MainForm& form = OpenScoreThatWrapsAnywhere(t);
     const QString opened = form.editor().Text();
 
     form.editor().setSelStart(500);
@@ -315,15 +317,7 @@ TEST(MainFormScoreFiles, TypingThatMakesEveryLineWrapAnewIsMeasured)
 TEST(MainFormScoreFiles, NarrowingTheWindowKeepsTheLinesAtThePageWidth)
 {
     tunvale::testing::WindowTest t;
-    notation::ScoreHeader header;
-    header.CurrentFile = frame::ScorePathKey(t.user.file(QStringLiteral("tall.vls")));
-    ASSERT_TRUE(frame::WriteVls(header, {},
-        SpacedScore(QString(platform::kLongestWordWrapRun + 1, u'7'), 200, 1, 0.7), {},
-        notation::PlayOrder {}));
-    editor::MainForm& form = t.load(header.CurrentFile);
-    form.resize(2200, 900);
-    form.show();
-    QCoreApplication::processEvents();
+    editor::MainForm& form = OpenScoreThatWrapsAnywhere(t, 200, 1, 2200);
     form.editor().setSelStart(form.editor().TextLength() - 10);
     QInputMethodEvent commit;
     commit.setCommitString(QString(997, u'7'));
@@ -347,7 +341,7 @@ TEST(MainFormScoreFiles, NarrowingTheWindowKeepsTheLinesAtThePageWidth)
 TEST(MainFormScoreFiles, DeletingThatMakesEveryLineWrapAnewIsMeasured)
 {
     tunvale::testing::WindowTest t;
-    editor::MainForm& form = OpenTallScoreThatWrapsAnywhere(t);
+    editor::MainForm& form = OpenScoreThatWrapsAnywhere(t);
     const QString opened = form.editor().Text();
     struct Deletion {
         int key;
@@ -383,7 +377,7 @@ TEST(MainFormScoreFiles, TheToolMeasuresTypingAsTheWindowDoes)
 {
     QTemporaryDir dir;
     const QString score = dir.filePath(QStringLiteral("tall.vls"));
-    ASSERT_TRUE(WriteTallScoreThatWrapsAnywhere(score));
+    ASSERT_TRUE(WriteScoreThatWrapsAnywhere(score));
     for (const QString& key : { QStringLiteral("Space"), QStringLiteral("Backspace") }) {
         SCOPED_TRACE(key.toStdString());
         const QString out = dir.filePath(key + QStringLiteral(".rtf"));
