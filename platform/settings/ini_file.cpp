@@ -4,16 +4,20 @@
 
 #include "platform/text/gbk.h"
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QStringList>
+#include <QThread>
 
 namespace tunvale::platform {
 
 namespace {
 
-// How long a writer waits for another process's write to finish before it gives up.
+// How long a writer waits for another process's write to finish before it gives up, and how often it
+// looks whether the lock is free.
 constexpr int kLockWaitMs = 10000;
+constexpr int kLockPollMs = 10;
 
 QString cutAtLineEnd(const QString& text)
 {
@@ -133,8 +137,15 @@ std::optional<QByteArray> readFile(const QString& fileName)
 template <typename Edit> bool editLocked(const QString& fileName, Edit edit)
 {
     QLockFile lock(fileName + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs))
-        return false;
+    // QLockFile's own wait doubles its sleep up to seconds: among several writers it sleeps through the
+    // moments the lock is free and gives up while others are still served. Each try also clears a lock
+    // that a writer which ended left behind.
+    const QDeadlineTimer deadline(kLockWaitMs);
+    while (!lock.tryLock(0)) {
+        if (lock.error() != QLockFile::LockFailedError || deadline.hasExpired())
+            return false;
+        QThread::msleep(kLockPollMs);
+    }
     const std::optional<QByteArray> old = readFile(fileName);
     if (!old)
         return false; // rewriting a file we cannot read would lose its content
