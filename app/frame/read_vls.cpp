@@ -52,27 +52,49 @@ qsizetype AfterBinaryData(QByteArrayView rtf, qsizetype at)
     return at + length;
 }
 
-// True when the rich text closes the group that it opens and nothing but blanks and NULs follow:
-// braces are counted outside escapes and outside the data of \binN, as the reader takes them. A group
-// closed early (one brace lost to damage) would leave the rest of the text unread.
-bool ClosesItsGroup(QByteArrayView rtf)
+// Walks the braces of a rich text from `from` as the reader takes them, outside escapes and outside
+// the data of \binN: where the first brace that closes a group the walk did not open stands (-1 if
+// none does), and whether a control word came before it.
+struct UnopenedClose {
+    qsizetype at = -1;
+    bool afterControlWord = false;
+};
+UnopenedClose FirstUnopenedClose(QByteArrayView rtf, qsizetype from)
 {
     constexpr QByteArrayView kBinary = "\\bin";
-    const auto blank = [](char c) { return c == '\0' || std::isspace(static_cast<unsigned char>(c)); };
+    UnopenedClose close;
     int depth = 0;
-    for (qsizetype i = 0; i < rtf.size(); ++i) {
+    for (qsizetype i = from; i < rtf.size(); ++i) {
         const char c = rtf[i];
         if (c == '\\' && rtf.sliced(i).startsWith(kBinary)) {
+            close.afterControlWord = true;
             i = AfterBinaryData(rtf, i + kBinary.size()) - 1;
         } else if (c == '\\') {
+            close.afterControlWord
+                |= i + 1 < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[i + 1]));
             ++i;
         } else if (c == '{') {
             ++depth;
-        } else if (c == '}' && --depth == 0) {
-            return std::all_of(rtf.begin() + i + 1, rtf.end(), blank);
+        } else if (c == '}' && --depth < 0) {
+            close.at = i;
+            return close;
         }
     }
-    return false;
+    return close;
+}
+
+// True when the rich text closes the group that it opens and what follows is not the rest of it.
+// Bytes after a whole text (padding, an end-of-file mark, junk) are left unread, as the reader leaves
+// them. A tail of control words up to a brace that closes a group it never opened is what a lost or
+// added brace makes: the top group closed early and the rest of the text would go unread.
+bool ClosesItsGroup(QByteArrayView rtf)
+{
+    const auto blank = [](char c) { return c == '\0' || std::isspace(static_cast<unsigned char>(c)); };
+    const qsizetype end = FirstUnopenedClose(rtf, 1).at;
+    if (end < 0)
+        return false;
+    const UnopenedClose rest = FirstUnopenedClose(rtf, end + 1);
+    return rest.at < 0 || !rest.afterControlWord || !std::all_of(rtf.begin() + rest.at + 1, rtf.end(), blank);
 }
 
 // A file that was cut short or damaged: it starts as a score (a header of its version, then "/Drum" or

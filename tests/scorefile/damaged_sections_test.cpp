@@ -5,6 +5,7 @@
 #include "app/notation/drum_data.h"
 #include "app/notation/play_order.h"
 #include "app/notation/save_messages.h"
+#include "app/notation/score_sections.h"
 #include "tests/scorefile/resave_check.h"
 #include "tests/support/scoretool_run.h"
 #include "tests/support/scripted_prompts.h"
@@ -286,6 +287,64 @@ TEST(DamagedSections, ARichTextThatClosesBeforeItsEndIsDamaged)
     EXPECT_GE(scores.size(), 8);
     for (const QString& score : scores)
         EXPECT_EQ(frame::ReadVls(score, {}, {}).status, frame::VlsReadStatus::Ok) << score.toStdString();
+}
+
+// Bytes appended to a whole score (padding, an end-of-file mark, a CR LF, junk) are left unread in
+// every version: the score reads as without them, opens to the same pages and saves without them. A
+// top group closed early by a lost brace, with the rest of the text behind it, stays refused.
+TEST(DamagedSections, BytesAfterAWholeScoreAreLeftUnread)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("tail.vls"));
+    QList<QByteArray> tails
+        = { QByteArray("\r\n"), QByteArray("\x1A"), QByteArray(64, '\0'), QByteArray(1000, ' ') };
+    for (int byte = 0; byte < 256; ++byte)
+        tails << QByteArray(1, char(byte));
+    for (const char* name : { "vls/molihua.vls", "vls/liangzhilaohu.vls", "vls/xiaoxingxing.vls" }) {
+        const QByteArray whole = sample(name);
+        const QByteArray body = decode(whole).body;
+        QByteArray version2
+            = whole.left(notation::ScoreFileLayout::headerSize(2)) + whole.mid(frame::VlsHeader::kSize);
+        version2[13] = 2;
+        const QByteArray version0 = "001120098" + frame::VlsBody::scrambled(body);
+        for (const QByteArray& file : { whole, version2, version0 }) {
+            ASSERT_EQ(decode(file).body, body) << name;
+            for (const QByteArray& tail : tails) {
+                ASSERT_TRUE(tunvale::testing::writeAll(path, file + tail));
+                const VlsDocument read = frame::ReadVls(path, {}, {});
+                ASSERT_EQ(read.status, frame::VlsReadStatus::Ok)
+                    << name << " " << tail.toHex().left(8).constData();
+                EXPECT_TRUE(read.body.startsWith(body)) << name;
+            }
+        }
+    }
+
+    const auto run = [&](const QByteArray& file) {
+        EXPECT_TRUE(tunvale::testing::writeAll(path, file));
+        const QString resaved = dir.filePath(QStringLiteral("resaved.vls"));
+        const auto pages = tunvale::testing::RunScoretool({ QStringLiteral("pages"), path });
+        EXPECT_EQ(
+            tunvale::testing::RunScoretool({ QStringLiteral("vls-resave"), path, resaved }).exitCode, 0);
+        return std::pair { pages.exitCode == 0 ? pages.out : QByteArray(),
+            tunvale::testing::readAll(resaved) };
+    };
+    const QByteArray whole = sample("vls/molihua.vls");
+    const auto intact = run(whole);
+    ASSERT_FALSE(intact.first.isEmpty());
+    EXPECT_EQ(run(whole + QByteArray(64, '\0')), intact);
+
+    const QByteArray damagedSample = sample("vls/liangzhilaohu.vls");
+    const VlsDocument intactSample = decode(damagedSample);
+    for (const char* lost : { "{\\fonttbl", "{\\f0", "{\\f1" }) {
+        QByteArray early = intactSample.body;
+        early[early.indexOf(lost)] = 'k';
+        for (const QByteArray& blanks : { QByteArray(), QByteArray("\r\n\0\0 ", 5) }) {
+            ASSERT_TRUE(tunvale::testing::writeAll(path,
+                damagedSample.left(intactSample.bodyStart.offset)
+                    + frame::VlsBody::scrambled(early + blanks)));
+            EXPECT_EQ(frame::ReadVls(path, {}, {}).status, frame::VlsReadStatus::Damaged) << lost;
+        }
+    }
 }
 
 // Braces inside the data of \binN belong to the data, not to the groups.
