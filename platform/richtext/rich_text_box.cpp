@@ -382,6 +382,37 @@ void RichTextBox::adoptCursor(const QTextCursor& cursor)
     selectionChanged();
 }
 
+void RichTextBox::setEditRule(std::unique_ptr<EditRule> rule) { editRule_ = std::move(rule); }
+
+QTextCursor RichTextBox::grownRemoval(const QTextCursor& removed) const
+{
+    if (!editRule_ || !removed.hasSelection())
+        return removed;
+    const auto [start, end] = editRule_->removal(
+        fromDocumentPosition(removed.selectionStart()), fromDocumentPosition(removed.selectionEnd()));
+    QTextCursor grown(document_);
+    grown.setPosition(toDocumentPosition(start, Snap::Before));
+    grown.setPosition(toDocumentPosition(end, Snap::After), QTextCursor::KeepAnchor);
+    return grown;
+}
+
+void RichTextBox::growSelection()
+{
+    const QTextCursor grown = grownRemoval(cursor_);
+    if (grown.selectionStart() != cursor_.selectionStart() || grown.selectionEnd() != cursor_.selectionEnd())
+        setCursor(grown.selectionStart(), grown.selectionEnd());
+}
+
+void RichTextBox::settleCaret(bool stepRight)
+{
+    if (!editRule_ || cursor_.hasSelection())
+        return;
+    const int position = SelStart();
+    const int settled = editRule_->caret(position, stepRight);
+    if (settled != position)
+        setSelStart(settled);
+}
+
 void RichTextBox::selectionChanged()
 {
     const int start = SelStart();
@@ -1038,6 +1069,7 @@ void RichTextBox::insertMimeData(const QMimeData* data)
 {
     if (!data)
         return;
+    growSelection();
     for (const QString& type : { kRtfMime, kRtfMimeAlias }) {
         if (!data->hasFormat(type))
             continue;
@@ -1084,6 +1116,7 @@ bool RichTextBox::acceptsInsertion(const RichContent& content)
 
 bool RichTextBox::acceptsTyping(const QString& text, const std::optional<RunFormat>& format)
 {
+    growSelection();
     const RunFormat typed = format.value_or(insertionFormat());
     // Text typed in the format of the text beside it adds no font.
     if ((format || pending_) && tooManyFontsWith(SelStart(), SelLength(), { typed })) {
@@ -1138,7 +1171,10 @@ void RichTextBox::Copy() const
 
 void RichTextBox::Cut()
 {
-    if (!cursor_.hasSelection() || !acceptsDeletion(cursor_))
+    if (!cursor_.hasSelection())
+        return;
+    growSelection();
+    if (!acceptsDeletion(cursor_))
         return;
     Copy();
     setSelText(QString());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/richtext/changed_span.h"
+#include "platform/richtext/edit_rule.h"
 #include "platform/richtext/rich_text_content.h"
 #include "platform/richtext/rich_text_snapshot.h"
 #include "platform/richtext/text_height.h"
@@ -118,13 +119,23 @@ public:
     // Where the view's visible part starts, in document coordinates; set by the view.
     void setViewportTop(qreal y);
 
+    // The rule the user's edits keep (none by default): the user's removals, cuts, pastes and typing
+    // over a selection take what it grows them to, and a caret the user moves stands where it says.
+    void setEditRule(std::unique_ptr<EditRule> rule);
+    // The text a removal of the user's that selects `removed` takes.
+    QTextCursor grownRemoval(const QTextCursor& removed) const;
+    // Puts a caret the user just moved where the edit rule lets it stand.
+    void settleCaret(bool stepRight);
+
     // Clipboard: RTF and plain text, never HTML. An insertion that would leave a text a view cannot show
-    // (whyUnshowable) changes nothing and raises insertionRefused().
+    // (whyUnshowable) changes nothing and raises insertionRefused(). An insertion over a selection
+    // replaces what the edit rule grows the selection to.
     QMimeData* mimeDataForSelection() const;
     static bool canInsertMimeData(const QMimeData* data);
     void insertMimeData(const QMimeData* data);
     // Whether `text` may be typed over the selection in `format` (by default the insertion format):
-    // false, and typingRefused() raised, when a view could not show the text it would leave.
+    // false, and typingRefused() raised, when a view could not show the text it would leave. The
+    // selection is first grown as the edit rule says, for typing replaces it.
     bool acceptsTyping(const QString& text, const std::optional<RunFormat>& format = std::nullopt);
     // Whether the text `removed` selects may be deleted: false, and typingRefused() raised, when a view
     // could not show the text it would leave.
@@ -200,6 +211,7 @@ private:
 
     void init();
     void setCursor(int anchor, int position);
+    void growSelection();
     void selectionChanged();
     void applyCharChange(const std::function<void(RunFormat&)>& change);
     void reformat(int from, int to, const std::function<void(RunFormat&)>& change);
@@ -250,6 +262,7 @@ private:
     QTextOption::WrapMode wrapMode_ = QTextOption::WrapAtWordBoundaryOrAnywhere; // as last seen
     bool relayOut_ = false; // a change set a new wrap mode
     std::optional<TextWrap> page_;
+    std::unique_ptr<EditRule> editRule_;
 };
 
 } // namespace tunvale::platform

@@ -131,12 +131,26 @@ void RichTextEdit::handOn(QKeyEvent* event)
 {
     if (!isReadOnly()) {
         const QTextCursor removed = removedByKey(*event, textCursor());
-        if (removed.hasSelection() && !box_->acceptsDeletion(removed)) {
+        const QTextCursor taken = box_->grownRemoval(removed);
+        if (taken.hasSelection() && !box_->acceptsDeletion(taken)) {
             event->accept();
+            return;
+        }
+        // Qt's own key would remove only part of what goes together.
+        if (taken.selectionStart() != removed.selectionStart()
+            || taken.selectionEnd() != removed.selectionEnd()) {
+            setTextCursor(taken);
+            if (event->matches(QKeySequence::Cut))
+                cut();
+            else
+                box_->setSelText(QString());
+            event->accept();
+            ensureCursorVisible();
             return;
         }
     }
     QTextEdit::keyPressEvent(event);
+    box_->settleCaret(event->matches(QKeySequence::MoveToNextChar));
 }
 
 void RichTextEdit::keyReleaseEvent(QKeyEvent* event)
@@ -156,6 +170,7 @@ void RichTextEdit::mousePressEvent(QMouseEvent* event)
     emit box_->MouseDown(MouseButtonCode(event->button()), ShiftMask(event->modifiers()),
         toTwipsX(event->position().x()), toTwipsY(event->position().y()));
     QTextEdit::mousePressEvent(event);
+    box_->settleCaret(false);
 }
 
 void RichTextEdit::mouseReleaseEvent(QMouseEvent* event)

@@ -36,7 +36,8 @@ private:
     double toTwipsY(double pixels) const;
 
     void showBoxCursor();
-    // Qt's own handling of a key, unless the text it would remove may not go.
+    // Qt's own handling of a key, unless the text it would remove may not go; where the box's edit rule
+    // grows that text, the grown text goes instead. A caret the key moves is settled by the rule.
     void handOn(QKeyEvent* event);
 
     RichTextBox* box_;

@@ -193,13 +193,8 @@ TEST(SymbolRun, TheCaretLeavesARunButNotItsParagraph)
         box.setSelText(QStringLiteral("~~"));
     }
     // "~~" bar note, break, "~~" two notes: runs that open their paragraphs.
-    box.setSelStart(8);
-    MoveCaretBeforeSymbolRun(box);
-    EXPECT_EQ(box.SelStart(), 6);
-    box.setSelStart(1);
-    MoveCaretBeforeSymbolRun(box);
-    EXPECT_EQ(box.SelStart(), 0);
-    box.setSelStart(3);
-    MoveCaretBeforeSymbolRun(box);
-    EXPECT_EQ(box.SelStart(), 3);
+    SymbolRunRule rule(box);
+    EXPECT_EQ(rule.caret(8, false), 6);
+    EXPECT_EQ(rule.caret(1, false), 0);
+    EXPECT_EQ(rule.caret(3, false), 3);
 }

@@ -1,6 +1,7 @@
 #include "app/editor/editing/editor_keyboard.h"
 #include "app/editor/editing/input_method_filter.h"
 #include "app/editor/editing/notation_keys.h"
+#include "app/editor/editing/symbol_run.h"
 #include "tests/editing/score_builder.h"
 #include "tests/support/scripted_prompts.h"
 
@@ -48,6 +49,7 @@ struct Keys {
     explicit Keys(std::initializer_list<ScoreLine> lines)
     {
         FillScore(editor, lines);
+        editor.setEditRule(std::make_unique<SymbolRunRule>(editor));
         undo = std::make_unique<UndoEngine>(editor, UndoHost { &header, &layoutBusy, &cmdBusy, {}, {} });
         commands = std::make_unique<NoteCommands>(editor, *undo);
         keyboard = std::make_unique<EditorKeyboard>(editor, *undo, *commands,

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -749,22 +750,27 @@ TEST(DrumRecordsOfAWrappedLine, ANoteEditAfterALongStretchElsewhereMovesNoRecord
     editAndSave(Stretch::Undone);
 }
 
-// A lyric line, then a notation line that opens with ornament letters before its first note and has
-// another ornamented note inside, a named record on every bar. Backspace and Delete take an ornament
-// with its note, as in the middle of a line: the line stays a line of its own, with its bars and
-// records. A selection goes as it is, grown only where an edge parts ornament letters from their note.
-TEST(DrumRecordsOfAnOrnamentedLine, BackspaceAndDeleteTakeOrnamentsWithTheirNotesAndKeepTheRecords)
+// A lyric line, then a notation line that opens with ornament letters before its first note, has
+// another ornamented note inside and ends with a letter that has no note, a named record on every bar.
+// Whatever removes text, Backspace, Delete, a cut or a note typed over a selection, takes ornament
+// letters with their note, as in the middle of a line: the line stays a line of its own, with its bars
+// and records. A selection goes as it is, grown only where an edge parts letters from their note, on
+// either side of a paragraph break. A caret that a move would leave among the letters stands before
+// them.
+TEST(DrumRecordsOfAnOrnamentedLine, EditsTakeOrnamentsWithTheirNotesAndKeepTheRecords)
 {
     using namespace tunvale::testing;
     platform::RichTextBox score;
     Append(score, kSong, QStringLiteral("Title\r\n"));
     Append(score, kNote, Codes({ Note(1), kBar, Note(2), kBar }) + QStringLiteral("\r\n"));
     Append(score, kSong, QStringLiteral("la la la la\r\n"));
-    // B F 1 2 3 | 4 I 5 6 |, where B, F and I are ornament letters.
+    // B F 1 2 3 | 4 I 5 6 | F, where B, F and I are ornament letters.
     Append(score, kSymbol, QStringLiteral("BF"));
     Append(score, kNote, Codes({ Note(1), Note(2), Note(3), kBar, Note(4) }));
     Append(score, kSymbol, QStringLiteral("I"));
-    Append(score, kNote, Codes({ Note(5), Note(6), kBar }) + QStringLiteral("\r\n"));
+    Append(score, kNote, Codes({ Note(5), Note(6), kBar }));
+    Append(score, kSymbol, QStringLiteral("F"));
+    Append(score, kNote, QStringLiteral("\r\n"));
     Append(score, kNote, Codes({ Note(5), kBar }));
     const int ornamented = score.Text().indexOf(QStringLiteral("BF"));
 
@@ -787,9 +793,11 @@ TEST(DrumRecordsOfAnOrnamentedLine, BackspaceAndDeleteTakeOrnamentsWithTheirNote
         const char* what;
         int start; // from the line's start
         int length;
-        Qt::Key key;
+        QKeyCombination key;
         int from; // what goes
         int to;
+        QString typed = {};
+        bool joinsLines = false; // the bars go with the break
     };
     const Case cases[] = {
         { "Backspace after the first note", 3, 0, Qt::Key_Backspace, 0, 3 },
@@ -799,17 +807,31 @@ TEST(DrumRecordsOfAnOrnamentedLine, BackspaceAndDeleteTakeOrnamentsWithTheirNote
         { "the note after an ornamented one", 9, 1, Qt::Key_Backspace, 9, 10 },
         { "a selection that ends in a run", 6, 2, Qt::Key_Delete, 6, 9 },
         { "a selection that starts in a run", 1, 2, Qt::Key_Backspace, 0, 3 },
+        { "a cut of a run's first letter", 0, 1, Qt::ControlModifier | Qt::Key_X, 0, 3 },
+        { "a cut from a run's second letter over two notes", 1, 3, Qt::ShiftModifier | Qt::Key_Delete, 0, 4 },
+        { "a note typed over a run's second letter", 1, 1, Qt::Key_3, 0, 3, Codes({ Note(3) }) },
+        { "the break above and a run's first letter", -2, 3, Qt::Key_Delete, -2, 3, {}, true },
+        { "the break above and the whole run", -2, 4, Qt::Key_Delete, -2, 3, {}, true },
+        { "a lyric, the break and a run's first letter", -4, 5, Qt::Key_Backspace, -4, 3, {}, true },
+        { "from between a run and its note into the next line", 8, 6, Qt::Key_Backspace, 7, 14, {}, true },
+        { "only the break after a run without a note", 12, 2, Qt::Key_Delete, 12, 14, {}, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        QGuiApplication::clipboard()->clear();
         form.editor().select(ornamented + c.start, c.length);
-        QTest::keyClick(form.editorView(), c.key);
+        QTest::keyClick(form.editorView(), c.key.key(), c.key.keyboardModifiers());
         undo.FlushSnapshot();
         const QString text = form.editor().Text();
-        EXPECT_EQ(Hex(text), Hex(opened.left(ornamented + c.from) + opened.mid(ornamented + c.to)));
+        const QString taken = opened.mid(ornamented + c.from, c.to - c.from);
+        EXPECT_EQ(Hex(text), Hex(opened.left(ornamented + c.from) + c.typed + opened.mid(ornamented + c.to)));
+        if (c.key.keyboardModifiers() != Qt::NoModifier)
+            EXPECT_EQ(Hex(QGuiApplication::clipboard()->text()), Hex(taken));
         form.editor().setSelStart(text.size());
-        EXPECT_EQ(undo.XJInteger(), bars);
-        EXPECT_TRUE(stores().XjDrums == records) << stores().XjDrums.size();
+        if (!c.joinsLines) {
+            EXPECT_EQ(undo.XJInteger(), bars);
+            EXPECT_TRUE(stores().XjDrums == records) << stores().XjDrums.size();
+        }
         form.action(QStringLiteral("mnuUnDo"))->trigger();
         EXPECT_EQ(form.editor().Text(), opened);
         EXPECT_TRUE(stores().XjDrums == records);
@@ -824,6 +846,25 @@ TEST(DrumRecordsOfAnOrnamentedLine, BackspaceAndDeleteTakeOrnamentsWithTheirNote
     EXPECT_EQ(form.editor().SelStart(), ornamented);
     QTest::keyClick(form.editorView(), Qt::Key_Right);
     EXPECT_EQ(form.editor().SelStart(), ornamented + 3);
+
+    // Down from the lyric above the first note, and a click between the letters and the note, put the
+    // caret before the letters.
+    platform::RichTextEdit& view = *form.editorView();
+    const auto pointAt = [&](int position) {
+        QTextCursor at(view.document());
+        at.setPosition(form.editor().toDocumentPosition(position));
+        return view.cursorRect(at).center();
+    };
+    const int noteX = pointAt(ornamented + 2).x();
+    int above = ornamented - 13;
+    while (pointAt(above + 1).x() <= noteX)
+        ++above;
+    form.editor().setSelStart(above);
+    QTest::keyClick(&view, Qt::Key_Down);
+    EXPECT_EQ(form.editor().SelStart(), ornamented);
+    form.editor().setSelStart(ornamented + 8);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, pointAt(ornamented + 8));
+    EXPECT_EQ(form.editor().SelStart(), ornamented + 7);
     frame::Process().ScoreHeader.ScoreSaved = true;
 }
 

@@ -104,14 +104,13 @@ void EditorKeyboard::KeyDown(int& KeyCode, int Shift)
         busy([&] { undo_.KeyDown(KeyCode, Shift); });
 }
 
-void EditorKeyboard::KeyUp(int& KeyCode, int Shift)
+void EditorKeyboard::KeyUp(int&, int)
 {
     const double size = editor_.SelFontSize();
     if (host_.setFontSizePanel)
         host_.setFontSizePanel(FontSizePanelText(size));
     if (host_.keyUpFontSize)
         host_.keyUpFontSize(size);
-    undo_.KeyUp(KeyCode, Shift);
 }
 
 void EditorKeyboard::KeyPress(int& KeyAscii)

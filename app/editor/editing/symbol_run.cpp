@@ -1,6 +1,7 @@
 #include "app/editor/editing/symbol_run.h"
 
 #include "app/notation/notation_chars.h"
+#include "app/notation/play_order_key.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -14,19 +15,59 @@ ParagraphSpan ParagraphAround(const platform::RichTextBox& box, int position)
         box.fromDocumentPosition(block.position() + block.length() - 1) };
 }
 
-void MoveCaretBeforeSymbolRun(platform::RichTextBox& editor)
+bool NotationLineAt(const platform::RichTextBox& box, platform::RichTextBox& probe, int position)
 {
-    while (editor.SelFontName() == notation::SymbolFontFamily
-        && ParagraphAround(editor, editor.SelStart()).start != editor.SelStart())
-        editor.setSelStart(editor.SelStart() - 1);
+    const int line = box.LineFromChar(position);
+    probe.setSelStart(box.LineIndex(line));
+    return notation::IsNotationLine(box.LineText(line), probe.SelFontName());
 }
 
-void MoveCaretAfterSymbolRun(platform::RichTextBox& editor)
+SymbolRunRule::SymbolRunRule(platform::RichTextBox& editor)
+    : editor_(editor)
+    , probe_(editor.document())
 {
-    const ParagraphSpan paragraph = ParagraphAround(editor, editor.SelStart());
-    while (editor.SelStart() > paragraph.start && editor.SelStart() < paragraph.end
-        && editor.SelFontName() == notation::SymbolFontFamily)
-        editor.setSelStart(editor.SelStart() + 1);
+}
+
+std::pair<int, int> SymbolRunRule::removal(int start, int end)
+{
+    if (start >= end)
+        return { start, end };
+    if (const auto group = groupAround(start))
+        start = group->start;
+    if (const auto group = groupAround(end))
+        end = group->end;
+    return { start, end };
+}
+
+int SymbolRunRule::caret(int position, bool stepRight)
+{
+    const auto group = groupAround(position);
+    if (!group)
+        return position;
+    return stepRight ? group->end : group->start;
+}
+
+std::optional<SymbolRunRule::Group> SymbolRunRule::groupAround(int position)
+{
+    const ParagraphSpan paragraph = ParagraphAround(editor_, position);
+    if (position <= paragraph.start || position >= paragraph.end || !symbolAt(position - 1)
+        || !NotationLineAt(editor_, probe_, position - 1))
+        return std::nullopt;
+    Group group { position - 1, position };
+    while (group.start > paragraph.start && symbolAt(group.start - 1))
+        --group.start;
+    while (group.end < paragraph.end && symbolAt(group.end))
+        ++group.end;
+    // The note after the run; a run that ends the paragraph has none.
+    group.end = std::min(group.end + 1, paragraph.end);
+    return group;
+}
+
+bool SymbolRunRule::symbolAt(int position)
+{
+    // Inside a paragraph the caret after a character reads that character's font.
+    probe_.setSelStart(position + 1);
+    return probe_.SelFontName() == notation::SymbolFontFamily;
 }
 
 } // namespace tunvale::editor

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "platform/richtext/edit_rule.h"
 #include "platform/richtext/rich_text_box.h"
+
+#include <optional>
 
 namespace tunvale::editor {
 
@@ -11,14 +14,35 @@ struct ParagraphSpan {
 };
 ParagraphSpan ParagraphAround(const platform::RichTextBox& box, int position);
 
-// Moves the caret left until it no longer stands in a run of the symbol font, so that a click never
-// leaves it among the characters of one symbol. At a paragraph start the caret reads the character
-// after it, so the walk stops there.
-void MoveCaretBeforeSymbolRun(platform::RichTextBox& editor);
+// Whether the display line that holds `position` is a notation line; `probe` is a second caret over
+// the box's document, moved to read the line's font.
+bool NotationLineAt(const platform::RichTextBox& box, platform::RichTextBox& probe, int position);
 
-// Moves the caret right until it no longer stands in a run of the symbol font, past the note the run
-// belongs to. The walk stays in the caret's paragraph: at its start the caret reads the character
-// after it, and its end is as far as a run can go.
-void MoveCaretAfterSymbolRun(platform::RichTextBox& editor);
+// Ornament letters and the other marks in the symbol font stand before the note they belong to: on a
+// notation line, a run of them and the character after it in the same paragraph are one group. A
+// removal whose edge would cut a group takes all of it, never more than the paragraph that holds it,
+// and a caret never stands inside one: it goes before the run, or behind the note when a step to the
+// right took it in. A run that ends its paragraph has no note, so an edge or a caret behind it cuts
+// nothing.
+class SymbolRunRule final : public platform::EditRule
+{
+public:
+    explicit SymbolRunRule(platform::RichTextBox& editor);
+
+    std::pair<int, int> removal(int start, int end) override;
+    int caret(int position, bool stepRight) override;
+
+private:
+    struct Group {
+        int start = 0;
+        int end = 0;
+    };
+    // The group that `position` stands inside, if any.
+    std::optional<Group> groupAround(int position);
+    bool symbolAt(int position);
+
+    platform::RichTextBox& editor_;
+    platform::RichTextBox probe_;
+};
 
 } // namespace tunvale::editor

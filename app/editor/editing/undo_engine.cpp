@@ -4,7 +4,6 @@
 #include "app/editor/editing/stored_color.h"
 #include "app/editor/editing/symbol_run.h"
 #include "app/notation/notation_chars.h"
-#include "app/notation/play_order_key.h"
 #include "platform/desktop/prompts.h"
 #include "platform/richtext/rich_text_format.h"
 #include "platform/richtext/rtf_writer.h"
@@ -202,12 +201,7 @@ void UndoEngine::markFirstBar()
     text[0] = QChar(char16_t(notation::PlainBarLine::Plain));
 }
 
-bool UndoEngine::CaretOnNotationLine()
-{
-    const int line = editor_.LineFromChar(editor_.SelStart());
-    mirror_.setSelStart(editor_.LineIndex(line));
-    return notation::IsNotationLine(editor_.LineText(line), mirror_.SelFontName());
-}
+bool UndoEngine::CaretOnNotationLine() { return NotationLineAt(editor_, mirror_, editor_.SelStart()); }
 
 bool UndoEngine::CaretLineInTable() const
 {
@@ -785,72 +779,8 @@ void UndoEngine::NotationKeyInput(int& KeyCode, int Shift)
         editor_.setSelText(QString(*action.insert));
     if (action.inputMethod)
         platform::Prompts::current().information(kInputMethodMessage);
-    if (KeyCode == keys::Backspace || KeyCode == keys::Delete)
-        extendOverSymbolRun(KeyCode);
     if (action.swallow)
         KeyCode = 0;
-}
-
-// The run of symbol characters before the note that Backspace takes (after the note that Delete
-// takes) goes with it. The run ends at the paragraph's edge: at a paragraph start the caret reads the
-// character after it, and walking on would take the line break with the run. A selection is taken as
-// it is, grown only where an edge of it parts a run from its note.
-void UndoEngine::extendOverSymbolRun(int KeyCode)
-{
-    const int start = editor_.SelStart();
-    if (editor_.SelLength() > 0) {
-        const int end = start + editor_.SelLength();
-        const ParagraphSpan last = ParagraphAround(editor_, end);
-        const int grownEnd = end > last.start && symbolAt(end - 1)
-            ? std::min(symbolRunEnd(end, last.end) + 1, last.end)
-            : end;
-        const int grownStart = symbolRunStart(start, ParagraphAround(editor_, start).start);
-        editor_.select(grownStart, grownEnd - grownStart);
-        return;
-    }
-    const ParagraphSpan paragraph = ParagraphAround(editor_, start);
-    if (KeyCode == keys::Backspace) {
-        const int runStart = start > paragraph.start ? symbolRunStart(start - 1, paragraph.start) : start;
-        if (runStart < start - 1)
-            editor_.select(runStart, start - runStart);
-    } else {
-        const int runEnd = symbolRunEnd(start, paragraph.end);
-        // A run that ends the line has no note after it to take.
-        if (runEnd > start)
-            editor_.setSelLength(std::min(runEnd + 1, paragraph.end) - start);
-    }
-}
-
-bool UndoEngine::symbolAt(int position)
-{
-    // Inside a paragraph the caret after a character reads that character's font.
-    mirror_.setSelStart(position + 1);
-    return mirror_.SelFontName() == notation::SymbolFontFamily;
-}
-
-int UndoEngine::symbolRunStart(int position, int paragraphStart)
-{
-    while (position > paragraphStart && symbolAt(position - 1))
-        --position;
-    return position;
-}
-
-int UndoEngine::symbolRunEnd(int position, int paragraphEnd)
-{
-    while (position < paragraphEnd && symbolAt(position))
-        ++position;
-    return position;
-}
-
-void UndoEngine::KeyUp(int& KeyCode, int)
-{
-    if ((KeyCode != keys::Left && KeyCode != keys::Right) || editor_.SelLength() > 0
-        || !CaretOnNotationLine())
-        return;
-    if (KeyCode == keys::Left)
-        MoveCaretBeforeSymbolRun(editor_);
-    else
-        MoveCaretAfterSymbolRun(editor_);
 }
 
 } // namespace tunvale::editor

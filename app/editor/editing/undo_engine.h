@@ -143,7 +143,6 @@ public:
 
     // The editor's key handler, run after the window's own; KeyCode 0 swallows the key.
     void KeyDown(int& KeyCode, int Shift);
-    void KeyUp(int& KeyCode, int Shift);
 
 signals:
     void StateChanged();
@@ -193,12 +192,6 @@ private:
     void onTimer();
     void onPause();
     void NotationKeyInput(int& KeyCode, int Shift);
-    void extendOverSymbolRun(int KeyCode);
-    // Whether the character at `position` is in the symbol font, and where a run of such characters
-    // through `position` starts and ends within its paragraph.
-    bool symbolAt(int position);
-    int symbolRunStart(int position, int paragraphStart);
-    int symbolRunEnd(int position, int paragraphEnd);
     Selection currentSelection() const;
     Margins headerMargins() const;
     void applyMargins(int left, int right);

@@ -2,6 +2,7 @@
 
 #include "app/drums/bar_strip.h"
 #include "app/editor/editing/notation_keys.h"
+#include "app/editor/editing/symbol_run.h"
 #include "app/editor/parts/main_form_clipboard.h"
 #include "app/editor/parts/main_form_symbols.h"
 #include "app/editor/window/main_form.h"
@@ -61,6 +62,8 @@ MainFormEditing::MainFormEditing(MainForm& form)
     , inputMethodFilter_([this] { return undo_.CaretOnNotationLine(); })
 {
     platform::RichTextBox& editor = form.editor();
+    // Ornaments and the other symbol marks go with their notes whatever the user removes or types over.
+    editor.setEditRule(std::make_unique<SymbolRunRule>(editor));
     connect(&editor, &platform::RichTextBox::KeyDown, this,
         [this](int& KeyCode, int Shift) { keyboard_.KeyDown(KeyCode, Shift); });
     connect(&editor, &platform::RichTextBox::KeyUp, this,
