@@ -470,6 +470,11 @@ RunFormat RichTextBox::formatBeforeOrAfter(int documentPosition) const
     return ToRunFormat(c.charFormat(), document_->defaultFont());
 }
 
+QString RichTextBox::fontNameAt(int position) const
+{
+    return formatBeforeOrAfter(toDocumentPosition(position)).font;
+}
+
 RunFormat RichTextBox::insertionFormat() const
 {
     if (cursor_.hasSelection()) {

@@ -94,6 +94,8 @@ public:
 
     // The format that typed text gets.
     RunFormat insertionFormat() const;
+    // The font that a caret at `position`, without a typing format of its own, reads.
+    QString fontNameAt(int position) const;
 
     // Rewrites equal-length text in place, each character keeping its whole format. False (and no
     // change) when the length differs, the paragraph breaks would move or the new text holds a

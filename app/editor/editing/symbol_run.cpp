@@ -15,16 +15,14 @@ ParagraphSpan ParagraphAround(const platform::RichTextBox& box, int position)
         box.fromDocumentPosition(block.position() + block.length() - 1) };
 }
 
-bool NotationLineAt(const platform::RichTextBox& box, platform::RichTextBox& probe, int position)
+bool NotationLineAt(const platform::RichTextBox& box, int position)
 {
     const int line = box.LineFromChar(position);
-    probe.setSelStart(box.LineIndex(line));
-    return notation::IsNotationLine(box.LineText(line), probe.SelFontName());
+    return notation::IsNotationLine(box.LineText(line), box.fontNameAt(box.LineIndex(line)));
 }
 
-SymbolRunRule::SymbolRunRule(platform::RichTextBox& editor)
+SymbolRunRule::SymbolRunRule(const platform::RichTextBox& editor)
     : editor_(editor)
-    , probe_(editor.document())
 {
 }
 
@@ -51,7 +49,7 @@ std::optional<SymbolRunRule::Group> SymbolRunRule::groupAround(int position)
 {
     const ParagraphSpan paragraph = ParagraphAround(editor_, position);
     if (position <= paragraph.start || position >= paragraph.end || !symbolAt(position - 1)
-        || !NotationLineAt(editor_, probe_, position - 1))
+        || !NotationLineAt(editor_, position - 1))
         return std::nullopt;
     Group group { position - 1, position };
     while (group.start > paragraph.start && symbolAt(group.start - 1))
@@ -63,11 +61,10 @@ std::optional<SymbolRunRule::Group> SymbolRunRule::groupAround(int position)
     return group;
 }
 
-bool SymbolRunRule::symbolAt(int position)
+bool SymbolRunRule::symbolAt(int position) const
 {
     // Inside a paragraph the caret after a character reads that character's font.
-    probe_.setSelStart(position + 1);
-    return probe_.SelFontName() == notation::SymbolFontFamily;
+    return editor_.fontNameAt(position + 1) == notation::SymbolFontFamily;
 }
 
 } // namespace tunvale::editor

@@ -14,9 +14,8 @@ struct ParagraphSpan {
 };
 ParagraphSpan ParagraphAround(const platform::RichTextBox& box, int position);
 
-// Whether the display line that holds `position` is a notation line; `probe` is a second caret over
-// the box's document, moved to read the line's font.
-bool NotationLineAt(const platform::RichTextBox& box, platform::RichTextBox& probe, int position);
+// Whether the display line that holds `position` is a notation line.
+bool NotationLineAt(const platform::RichTextBox& box, int position);
 
 // Ornament letters and the other marks in the symbol font stand before the note they belong to: on a
 // notation line, a run of them and the character after it in the same paragraph are one group. A
@@ -27,7 +26,7 @@ bool NotationLineAt(const platform::RichTextBox& box, platform::RichTextBox& pro
 class SymbolRunRule final : public platform::EditRule
 {
 public:
-    explicit SymbolRunRule(platform::RichTextBox& editor);
+    explicit SymbolRunRule(const platform::RichTextBox& editor);
 
     std::pair<int, int> removal(int start, int end) override;
     int caret(int position, bool stepRight) override;
@@ -39,10 +38,9 @@ private:
     };
     // The group that `position` stands inside, if any.
     std::optional<Group> groupAround(int position);
-    bool symbolAt(int position);
+    bool symbolAt(int position) const;
 
-    platform::RichTextBox& editor_;
-    platform::RichTextBox probe_;
+    const platform::RichTextBox& editor_;
 };
 
 } // namespace tunvale::editor

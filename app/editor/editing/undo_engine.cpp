@@ -201,7 +201,7 @@ void UndoEngine::markFirstBar()
     text[0] = QChar(char16_t(notation::PlainBarLine::Plain));
 }
 
-bool UndoEngine::CaretOnNotationLine() { return NotationLineAt(editor_, mirror_, editor_.SelStart()); }
+bool UndoEngine::CaretOnNotationLine() { return NotationLineAt(editor_, editor_.SelStart()); }
 
 bool UndoEngine::CaretLineInTable() const
 {
