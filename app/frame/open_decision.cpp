@@ -59,14 +59,13 @@ OpenOutcome DecideOpen(
             services.WriteWinPos();
             return StartWindow(path, services);
         }
-        services.AddRecentFile(path);
         services.WriteWinPos();
         switch (services.RestoreWindow(id, path)) {
         case RaiseVerdict::Raised:
             return OpenOutcome::Raised;
         case RaiseVerdict::Busy:
             platform::Prompts::current().information(kBusyWindowMessage);
-            return OpenOutcome::Nothing;
+            return OpenOutcome::Busy;
         case RaiseVerdict::Gone:
             break;
         }
@@ -75,14 +74,13 @@ OpenOutcome DecideOpen(
     }
 
     if (untitled && path != currentFile) {
-        services.AddRecentFile(path);
         if (const qint64 id = services.FindFileWindow(path)) {
             switch (services.RestoreWindow(id, path)) {
             case RaiseVerdict::Raised:
                 return services.ScoreModified() ? OpenOutcome::Raised : OpenOutcome::CloseThisWindow;
             case RaiseVerdict::Busy:
                 platform::Prompts::current().information(kBusyWindowMessage);
-                return OpenOutcome::Nothing;
+                return OpenOutcome::Busy;
             case RaiseVerdict::Gone:
                 services.RemoveEntry(path, id);
                 break;

@@ -14,7 +14,8 @@ inline const QString kStartFailedMessage = QStringLiteral("无法启动新的窗
 inline const QString kSaveFirstQuestion = QStringLiteral("当前简谱有修改，先保存吗？");
 
 // What the decision uses: the open-score registry, the raise protocol, the start of a further
-// process, the recent list and the state of this window.
+// process and the state of this window. It records nothing in the recent files: the open does that once it
+// knows whether the score shows.
 class OpenServices
 {
 public:
@@ -33,8 +34,6 @@ public:
     // Starts a further window process with "/OpenFile" and `path`; false when it could not start.
     virtual bool StartWindow(const QString& path) = 0;
 
-    virtual void AddRecentFile(const QString& path) = 0;
-
     // True while this window's score has unsaved changes.
     virtual bool ScoreModified() const = 0;
     // Saves this window's score as the Save command does; true when it was saved.
@@ -44,6 +43,7 @@ public:
 enum class OpenOutcome {
     LoadHere, // load the score into this window (it is registered already)
     Raised, // another window shows it and is up
+    Busy, // another window shows it but does not answer (the user was told)
     Started, // a further window was started for it
     CloseThisWindow, // another window shows it and this unchanged untitled window goes
     Nothing, // cancelled, or a failure the user was told about

@@ -121,7 +121,6 @@ public:
     {
         return QProcess::startDetached(c_.services_.program, { kOpenFileSwitch, path });
     }
-    void AddRecentFile(const QString& path) override { c_.AddRecentFile(path); }
     bool ScoreModified() const override { return !c_.window_.header().ScoreSaved; }
     bool SaveScore() override { return c_.save(); }
 
@@ -187,11 +186,15 @@ void ScoreFileCommands::OpenVls(const QString& fileName, bool changesSettled)
 {
     const QString path = ScorePathKey(fileName);
     OpenServicesOfWindow services(*this);
-    switch (DecideOpen(path, window_.header().CurrentFile, changesSettled, services)) {
+    const OpenOutcome outcome = DecideOpen(path, window_.header().CurrentFile, changesSettled, services);
+    // Whether the score shows once the open is over, here or in the window that has it.
+    bool shown = false;
+    switch (outcome) {
     case OpenOutcome::LoadHere: {
         // Read after the decision: a save it asked for may have named the score.
         const QString previous = window_.header().CurrentFile;
-        if (!loadHere(path)) {
+        shown = loadHere(path);
+        if (!shown) {
             if (path != previous)
                 services_.registry.RemoveIfHeldBy(path, services_.ownId);
         } else if (path != previous) {
@@ -199,14 +202,22 @@ void ScoreFileCommands::OpenVls(const QString& fileName, bool changesSettled)
         }
         break;
     }
-    case OpenOutcome::CloseThisWindow:
-        window_.closeWindow();
-        break;
     case OpenOutcome::Raised:
+    case OpenOutcome::Busy:
+    case OpenOutcome::CloseThisWindow:
+        shown = true;
+        break;
     case OpenOutcome::Started:
     case OpenOutcome::Nothing:
         break;
     }
+    // The one place where an open records its score in the recent files: only a score that shows, so a
+    // refused one is never listed. A further window started for the score records it when it opens it, and
+    // a print start shows its score to no one.
+    if (shown && !window_.PrintStart())
+        AddRecentFile(path);
+    if (outcome == OpenOutcome::CloseThisWindow)
+        window_.closeWindow();
 }
 
 QString CannotOpenText(const QString& path, const QString& reason)
@@ -300,8 +311,6 @@ bool ScoreFileCommands::loadHere(const QString& path)
     window_.fillSoundList();
     window_.showScoreValues();
     window_.setCaption(platform::kProgramTitle);
-    if (!window_.PrintStart())
-        AddRecentFile(header.CurrentFile);
 
     window_.keepCurrentFile(header.CurrentFile);
     window_.startHighlightCleaner();

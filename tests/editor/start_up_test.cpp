@@ -209,25 +209,42 @@ TEST(StartUp, AMissingOrUnreadableFileOpensTheTemplateUnregistered)
     }
 }
 
-// Another window starts one for a score it does not show; when the score is refused, the new window
-// says why and ends instead of staying as an untitled score.
-TEST(StartUp, AWindowStartedForAScoreThatIsRefusedEnds)
+// Another window starts one for a score it does not show, and a print start is there for its score alone:
+// when the score is refused, the start says why and ends with an error instead of going on with an untitled
+// score. A print start shows no printer dialog then, and prints nothing.
+TEST(StartUp, AStartForOneScoreThatIsRefusedEnds)
 {
     WindowTest t;
     const QString notes = t.user.file("notes.vls");
     tunvale::testing::writeAll(notes, "just some notes, no score\n");
     const QString missing = t.user.file("missing.vls");
+    const QByteArray sample = tunvale::testing::readAll(t.sampleScore());
+    const QString cut = t.user.file("cut.vls");
+    tunvale::testing::writeAll(cut, sample.left(986));
+    const QString huge = t.user.file("huge.vls");
+    tunvale::testing::writeAll(huge, sample.leftJustified(qsizetype(notation::kMaxScoreFileBytes) + 1, ' '));
     struct Case {
+        QString kind;
         QString file;
         QString message;
     };
-    for (const Case& c : { Case { notes, frame::CannotOpenText(notes, frame::kNotAScoreReason) },
-             Case { missing, "文件不存在!" } }) {
+    for (const Case& c : { Case { "/OpenFile", notes, frame::CannotOpenText(notes, frame::kNotAScoreReason) },
+             Case { "/OpenFile", missing, "文件不存在!" },
+             Case { "/p", cut, frame::CannotOpenText(cut, frame::kDamagedReason) },
+             Case { "/p", huge, frame::CannotOpenText(huge, frame::kTooLargeMessage) },
+             Case { "/p", missing, "文件不存在!" } }) {
+        SCOPED_TRACE((c.kind + u' ' + c.file).toStdString());
         WindowTest w;
-        editor::StartResult started
-            = editor::StartProgram({ "/OpenFile", c.file }, tunvale::testing::FakeServices());
+        editor::MainFormServices services = tunvale::testing::FakeServices();
+        int printerDialogs = 0;
+        services.printing.dialog = [&printerDialogs](QWidget*, QPrinter&, int, dialogs::PrintRange&) {
+            ++printerDialogs;
+            return false;
+        };
+        editor::StartResult started = editor::StartProgram({ c.kind, c.file }, std::move(services));
         EXPECT_FALSE(started.window);
         EXPECT_NE(started.exitCode, 0);
+        EXPECT_EQ(printerDialogs, 0);
         EXPECT_EQ(w.prompts->texts(), QStringList { c.message });
         EXPECT_EQ(fileNSection(w.user), QString());
     }

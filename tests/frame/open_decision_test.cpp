@@ -48,7 +48,6 @@ public:
         log << QStringLiteral("start ") + path;
         return startWorks;
     }
-    void AddRecentFile(const QString& path) override { log << QStringLiteral("recent ") + path; }
     bool ScoreModified() const override { return modified; }
     bool SaveScore() override
     {
@@ -98,36 +97,36 @@ TEST(OpenDecision, EveryBranchDoesWhatItsServicesRecord)
         { "named, changes stay here: no question", B, A, 0, {}, true, {}, true, true, OpenOutcome::Started,
             { "winpos", "start " + B }, {} },
         { "named, B's window lives: it comes up, nothing starts", B, A, 7, RaiseVerdict::Raised, false, {},
-            true, true, OpenOutcome::Raised, { "recent " + B, "winpos", "raise 7 " + B }, {} },
+            true, true, OpenOutcome::Raised, { "winpos", "raise 7 " + B }, {} },
         { "named, B's window gone: entry removed, a further window", B, A, 7, RaiseVerdict::Gone, false, {},
             true, true, OpenOutcome::Started,
-            { "recent " + B, "winpos", "raise 7 " + B, "remove " + B + " 7", "start " + B }, {} },
+            { "winpos", "raise 7 " + B, "remove " + B + " 7", "start " + B }, {} },
         { "named, B's window busy: nothing opens", B, A, 7, RaiseVerdict::Busy, false, {}, true, true,
-            OpenOutcome::Nothing, { "recent " + B, "winpos", "raise 7 " + B }, { busy } },
+            OpenOutcome::Busy, { "winpos", "raise 7 " + B }, { busy } },
         { "named, the start fails", B, A, 0, {}, false, {}, true, false, OpenOutcome::Nothing,
             { "winpos", "start " + B }, { failed } },
         { "named, New: the template in a further window", T, A, 0, {}, false, {}, true, true,
             OpenOutcome::Started, { "winpos", "start " + T }, {} },
         // An untitled window.
         { "untitled, unchanged, B shown elsewhere: this window goes", B, T, 7, RaiseVerdict::Raised, false,
-            {}, true, true, OpenOutcome::CloseThisWindow, { "recent " + B, "raise 7 " + B }, {} },
+            {}, true, true, OpenOutcome::CloseThisWindow, { "raise 7 " + B }, {} },
         { "untitled, changed, B shown elsewhere: this window stays", B, T, 7, RaiseVerdict::Raised, true, {},
-            true, true, OpenOutcome::Raised, { "recent " + B, "raise 7 " + B }, {} },
+            true, true, OpenOutcome::Raised, { "raise 7 " + B }, {} },
         { "untitled, B's window gone: stale entry removed, loaded here", B, T, 7, RaiseVerdict::Gone, false,
-            {}, true, true, OpenOutcome::LoadHere,
-            { "recent " + B, "raise 7 " + B, "remove " + B + " 7", "register " + B }, {} },
+            {}, true, true, OpenOutcome::LoadHere, { "raise 7 " + B, "remove " + B + " 7", "register " + B },
+            {} },
         { "untitled, B's window busy: nothing opens", B, T, 7, RaiseVerdict::Busy, false, {}, true, true,
-            OpenOutcome::Nothing, { "recent " + B, "raise 7 " + B }, { busy } },
+            OpenOutcome::Busy, { "raise 7 " + B }, { busy } },
         { "untitled, no window: registered and loaded", B, T, 0, {}, false, {}, true, true,
-            OpenOutcome::LoadHere, { "recent " + B, "register " + B }, {} },
+            OpenOutcome::LoadHere, { "register " + B }, {} },
         { "untitled with changes, Yes and saved: loaded", B, T, 0, {}, true, PromptAnswer::Yes, true, true,
-            OpenOutcome::LoadHere, { "recent " + B, "save", "register " + B }, { ask } },
+            OpenOutcome::LoadHere, { "save", "register " + B }, { ask } },
         { "untitled with changes, Yes but not saved: kept", B, T, 0, {}, true, PromptAnswer::Yes, false, true,
-            OpenOutcome::Nothing, { "recent " + B, "save" }, { ask } },
+            OpenOutcome::Nothing, { "save" }, { ask } },
         { "untitled with changes, No: loaded", B, T, 0, {}, true, PromptAnswer::No, true, true,
-            OpenOutcome::LoadHere, { "recent " + B, "register " + B }, { ask } },
+            OpenOutcome::LoadHere, { "register " + B }, { ask } },
         { "untitled with changes, Cancel: kept", B, T, 0, {}, true, PromptAnswer::Cancel, true, true,
-            OpenOutcome::Nothing, { "recent " + B }, { ask } },
+            OpenOutcome::Nothing, {}, { ask } },
         // Loading the first score, and reloading the own one.
         { "first load", B, QString(), 0, {}, false, {}, true, true, OpenOutcome::LoadHere,
             { "register " + B }, {} },

@@ -95,13 +95,15 @@ struct Fixture {
     std::deque<QString> dialogAnswers;
     std::vector<std::pair<platform::FileDialogRequest, bool>> dialogs;
     std::unique_ptr<frame::ScoreFileCommands> commands;
+    // What a window registered for a score answers when it is asked to come up.
+    frame::RaiseVerdict raiseVerdict = frame::RaiseVerdict::Gone;
 
     Fixture()
     {
         frame::ScoreFileServices services;
         services.ownId = kOwnId;
         services.program = QStringLiteral("/nonexistent/tunvale");
-        services.restoreWindow = [](qint64, const QString&) { return frame::RaiseVerdict::Gone; };
+        services.restoreWindow = [this](qint64, const QString&) { return raiseVerdict; };
         services.fileDialog = [this](const platform::FileDialogRequest& request, bool isSave) {
             dialogs.emplace_back(request, isSave);
             QString answer;
@@ -266,8 +268,10 @@ TEST(ScoreFileCommands, AFailedOpenKeepsTheScore)
         EXPECT_EQ(f.window.box.Text(), text);
         EXPECT_FALSE(f.window.head.ScoreSaved);
         EXPECT_EQ(f.window.head.CurrentFile, notation::TemplatePath());
-        // The registration made for the failed load is undone.
+        // The registration made for the failed load is undone, and a score that never opened is not
+        // among the recent files.
         EXPECT_EQ(f.entry(c.file), 0);
+        EXPECT_EQ(frame::RecentFiles::Entries(), QStringList { song });
     }
     EXPECT_FALSE(watchdog.stop()) << "the open waited for a writer to the pipe";
 }
@@ -633,6 +637,45 @@ TEST(ScoreFileCommands, ANamedWindowOpensAnotherScoreInAFurtherWindow)
     EXPECT_EQ(platform::ReadIniValue(QStringLiteral("WinPos"), QStringLiteral("WindowPos"),
                   f.commands->services().registry.iniFile()),
         QStringLiteral("1200,900,12000,9000,Normal"));
+}
+
+// An open lists its score in the recent files once the score shows, here or in the window that has it; a
+// further window started for it lists it when it opens it, and may refuse it.
+TEST(ScoreFileCommands, AnOpenListsTheScoreWhereItShows)
+{
+    struct Case {
+        const char* name;
+        bool named; // this window shows a named score, else an untitled one
+        frame::RaiseVerdict verdict; // of the window registered for the score
+        bool listed;
+        int closes;
+    };
+    const Case cases[] = {
+        { "untitled: the score's window comes up and this one goes", false, frame::RaiseVerdict::Raised, true,
+            1 },
+        { "untitled: the score's window does not answer", false, frame::RaiseVerdict::Busy, true, 0 },
+        { "named: the score's window comes up", true, frame::RaiseVerdict::Raised, true, 0 },
+        { "named: the score's window is gone, a further window is started", true, frame::RaiseVerdict::Gone,
+            false, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        const QString song = f.path(QStringLiteral("song.vls"));
+        const QString other = f.path(QStringLiteral("other.vls"));
+        writeScore(song, 1);
+        writeScore(other, 1);
+        if (c.named)
+            f.commands->OpenVls(song);
+        else
+            f.startUntitled();
+        const QStringList before = frame::RecentFiles::Entries();
+        ASSERT_TRUE(f.commands->services().registry.Register(other, 4242));
+        f.raiseVerdict = c.verdict;
+        f.commands->OpenVls(other);
+        EXPECT_EQ(frame::RecentFiles::Entries(), c.listed ? QStringList { other } + before : before);
+        EXPECT_EQ(f.window.closes, c.closes);
+    }
 }
 
 TEST(ScoreFileCommands, RecentItemsOpenWhatTheyName)

@@ -130,8 +130,10 @@ bool MainFormScoreFiles::OpenStartScore(const QString& fileName)
     header().CurrentFile.clear();
     // The window holds no score of its own yet: there are no changes to ask about.
     commands_->OpenVls(start, true);
-    // A window that another one started for this score has nothing else to show once it is refused.
-    if (header().CurrentFile.isEmpty() && frame::Process().start.OpenFileStart)
+    // A window that another one started for this score has nothing else to show once it is refused, and a
+    // print start has nothing to print: neither goes on with the template.
+    const frame::StartValues& startedAs = frame::Process().start;
+    if (header().CurrentFile.isEmpty() && (startedAs.OpenFileStart || startedAs.PrintStart))
         closeAsked_ = true;
     if (!closeAsked_ && header().CurrentFile.isEmpty() && !blank.isEmpty())
         commands_->OpenVls(blank, true);
