@@ -54,21 +54,6 @@ bool isDescriptorFolder(const QString& folder)
         || canonical == QStringLiteral("/proc/%1/task/%2/fd").arg(::getpid()).arg(::gettid());
 }
 
-// The descriptor of this process that `path` stands for, as /dev/stdout stands for 1 through
-// /proc/self/fd/1, or -1: such a link names a file that is open, not a file by its name.
-int namedDescriptor(const QString& path)
-{
-    QFileInfo file(path);
-    for (int depth = 0; depth < kMaxLinkDepth && file.isSymLink(); ++depth) {
-        bool number = false;
-        const int fd = file.fileName().toInt(&number);
-        if (number && fd >= 0 && isDescriptorFolder(file.absolutePath()))
-            return fd;
-        file.setFile(file.symLinkTarget());
-    }
-    return -1;
-}
-
 // A name beside `target` for the new content: the target's name and six random characters, the name
 // cut short where the whole would pass the system's limit on a name.
 QByteArray temporaryName(const QByteArray& target)
@@ -233,6 +218,19 @@ WriteResult writeThroughTemporary(const QByteArray& target, const std::function<
 
 } // namespace
 
+int NamedDescriptor(const QString& path)
+{
+    QFileInfo file(path);
+    for (int depth = 0; depth < kMaxLinkDepth && file.isSymLink(); ++depth) {
+        bool number = false;
+        const int fd = file.fileName().toInt(&number);
+        if (number && fd >= 0 && isDescriptorFolder(file.absolutePath()))
+            return fd;
+        file.setFile(file.symLinkTarget());
+    }
+    return -1;
+}
+
 QByteArray NativeFileName(const QString& path)
 {
     const QByteArray utf8 = QFile::encodeName(path);
@@ -306,7 +304,7 @@ WriteResult CommitWholeFile(const QString& path, const std::function<bool(QIODev
         return { false, ELOOP };
     // The file that the shell opened for /dev/stdout is written through that descriptor, from where the
     // shell left it, so that `>>` appends; replacing it would lose what the shell wrote before.
-    if (const int fd = found ? namedDescriptor(path) : -1; fd >= 0)
+    if (const int fd = found ? NamedDescriptor(path) : -1; fd >= 0)
         return writeTo(fd, write);
     return writeThroughTemporary(QFile::encodeName(writtenPath(path)), write);
 }

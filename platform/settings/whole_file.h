@@ -22,6 +22,10 @@ std::optional<QByteArray> ReadWholeFile(const QString& path);
 // names that are no UTF-8 decoded from code page 936).
 QByteArray NativeFileName(const QString& path);
 
+// The descriptor of this process that `path` stands for, as /dev/stdout stands for 1 through
+// /proc/self/fd/1, or -1: such a link names a file that is open, not a file by its name.
+int NamedDescriptor(const QString& path);
+
 // How a write ended: all of it written, or the system's error number of the call that failed (0 when
 // that call gave none).
 struct WriteResult {

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <thread>
 #include <vector>
 
 using namespace tunvale;
@@ -57,15 +57,21 @@ TEST(RecorderWindow, TheButtonsTellEachChangeAndTheSoundIsWritten)
         synth.setFrameTap(std::move(tap));
         return true;
     });
+    // A tenth of a second of sound reaches the recording, however late the synthesizer's thread runs.
+    const auto recordATenth = [&synth] {
+        const long long from = synth.framesRendered();
+        return QTest::qWaitFor(
+            [&] { return synth.framesRendered() >= from + platform::BuiltInSynth::kSampleRate / 10; }, 10000);
+    };
     QSignalSpy changes(&window, &dialogs::RecorderWindow::stateChanged);
     window.WavFileName(path);
     window.cmdStart->click();
     EXPECT_EQ(window.labState->text(), QStringLiteral("正在录音，演奏从头开始。"));
     synth.send({ 0x90, 60, 100 });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(recordATenth());
     window.cmdPause->click();
     window.cmdStart->click();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(recordATenth());
     window.cmdFinish->click();
     window.cmdFinish->click(); // disabled: nothing more
     std::vector<short> told;

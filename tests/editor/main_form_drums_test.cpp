@@ -354,7 +354,8 @@ TEST_F(StripWindow, RangeDrumPlayPlaysFromTheLowerMarkToTheHigher)
         click(start, Qt::LeftButton, Qt::ControlModifier);
         click(end, Qt::RightButton, Qt::ControlModifier);
         form->commands().run(QStringLiteral("PlayDrumRange"), 0);
-        QTest::qWait(20);
+        // The command starts the play once the menu has closed, on a timer.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return playback.commands().PlayBusy(); }, 10000));
         const double seconds = playback.commands().performance().TotalPlayTime();
         const int shown = strip->MyXj();
         playback.commands().StopDrumPlay();

@@ -223,9 +223,10 @@ TEST(OutputCommands, AnRtfExportOntoAPipeOrADeviceWritesThroughIt)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList {});
 }
 
-// /dev/stdout names the tool's standard output, whatever it is: a pipe takes the PDF or the RTF, a file
-// is written where the shell left it (`>>` appends, and what came before the tool's output stays), and a
-// device that fails says so and ends the tool with an error.
+// /dev/stdout names the tool's standard output, whatever it is: a pipe takes the PDF, the RTF, the MIDI
+// file or the picture and nothing else, the tool's report going to standard error whatever path names
+// standard output; a file is written where the shell left it (`>>` appends, and what came before the
+// tool's output stays), and a device that fails says so and ends the tool with an error.
 TEST(OutputCommands, TheToolWritesToStandardOutputWhateverItIs)
 {
     using tunvale::testing::RunScoretool;
@@ -233,18 +234,32 @@ TEST(OutputCommands, TheToolWritesToStandardOutputWhateverItIs)
         = QDir(platform::ProgramFolder::dataDir()).filePath(QStringLiteral("vls/molihua.vls"));
     const auto pdf = RunScoretool({ "print-pdf", score, "/dev/stdout" });
     EXPECT_EQ(pdf.exitCode, 0) << pdf.errors.toStdString();
-    // The tool's own line comes when its output is flushed, after the PDF.
-    EXPECT_TRUE(pdf.out.contains("document 1 pages ")) << pdf.out.left(40).toStdString();
-    const qsizetype start = pdf.out.indexOf("%PDF-");
-    EXPECT_GE(start, 0);
-    EXPECT_GT(pdf.out.indexOf("startxref\n", start), start);
-    EXPECT_GT(pdf.out.indexOf("%%EOF\n", start), start);
+    EXPECT_TRUE(pdf.out.startsWith("%PDF-")) << pdf.out.left(40).toStdString();
+    EXPECT_TRUE(pdf.out.endsWith("%%EOF\n")) << pdf.out.right(40).toStdString();
+    EXPECT_TRUE(pdf.errors.contains("document 1 pages ")) << pdf.errors.toStdString();
 
     const auto rtf = RunScoretool({ "export-rtf", score, "/dev/stdout" });
     EXPECT_EQ(rtf.exitCode, 0) << rtf.errors.toStdString();
     EXPECT_TRUE(rtf.out.startsWith("{\\rtf1\\ansi")) << rtf.out.left(40).toStdString();
 
     QTemporaryDir dir;
+    const QString link = dir.filePath("stdout");
+    ASSERT_TRUE(QFile::link("/dev/stdout", link));
+    for (const auto& [command, report, names] :
+        { std::tuple { "picture", "canvas ", QStringList { "/dev/stdout" } },
+            std::tuple { "midi-export", "tracks ", QStringList { "/dev/fd/1", "/proc/self/fd/1", link } } }) {
+        const QString plain = dir.filePath(command);
+        ASSERT_EQ(RunScoretool({ command, score, plain }).exitCode, 0) << command;
+        const QByteArray written = tunvale::testing::readAll(plain);
+        for (const QString& name : names) {
+            const auto run = RunScoretool({ command, score, name });
+            EXPECT_EQ(run.exitCode, 0) << command << run.errors.toStdString();
+            EXPECT_TRUE(run.out == written) << command << ' ' << name.toStdString() << " gave "
+                                            << run.out.size() << " bytes for " << written.size();
+            EXPECT_TRUE(run.errors.contains(report)) << command << run.errors.toStdString();
+        }
+    }
+
     // As `{ echo HEADER; scoretool COMMAND SCORE /dev/stdout; } >> log`, and with `>`.
     const QString log = dir.filePath("log");
     for (const auto& [command, flags] :

@@ -15,9 +15,11 @@
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtCore/qtestsupport_core.h>
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -250,7 +252,7 @@ private:
 };
 
 // Another process that opens `count` connections to a socket and sends nothing. It prints how many it
-// holds, then, on a line of input, how many of them the other side has not closed.
+// holds, then, on each line of input, how many of them the other side has not closed.
 const char* const kIdleCaller = R"(
 import resource, select, socket, sys
 soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
@@ -264,12 +266,12 @@ for _ in range(int(sys.argv[2])):
     except OSError:
         s.close()
 print(len(held), flush=True)
-sys.stdin.readline()
 poll = select.poll()
 for s in held:
     poll.register(s, select.POLLIN)
-ended = {fd for fd, events in poll.poll(0) if events & (select.POLLIN | select.POLLHUP)}
-print(sum(1 for s in held if s.fileno() not in ended), flush=True)
+while sys.stdin.readline():
+    ended = {fd for fd, events in poll.poll(0) if events & (select.POLLIN | select.POLLHUP)}
+    print(sum(1 for s in held if s.fileno() not in ended), flush=True)
 )";
 
 QByteArray lineFrom(QProcess& process)
@@ -279,14 +281,6 @@ QByteArray lineFrom(QProcess& process)
     while (!process.canReadLine() && process.state() == QProcess::Running && clock.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return process.readLine().trimmed();
-}
-
-void serveFor(int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 } // namespace
@@ -307,10 +301,14 @@ TEST_F(WindowRaiserTest, IdleConnectionsAreClosedAndLeaveTheWindowReachable)
     EXPECT_EQ(lineFrom(idle), "1100");
     EXPECT_EQ(WindowRaiser::AskToRaise(6001, A), RaiseVerdict::Raised);
     EXPECT_EQ(window.raised, 1);
-    // None of them has sent a line within a second.
-    serveFor(WindowRaiser::kDefaultWaitMs + 500);
-    idle.write("\n");
-    EXPECT_EQ(lineFrom(idle), "0");
+    // None of them sends a line within a second.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&idle] {
+            idle.write("\n");
+            return lineFrom(idle) == "0";
+        },
+        20000));
+    idle.closeWriteChannel();
     idle.waitForFinished();
 }
 
@@ -334,12 +332,19 @@ TEST_F(WindowRaiserTest, AServerThatStoppedListeningListensAgain)
         for (int fd = dup(0); fd >= 0; fd = dup(0))
             filler.push_back(fd);
         ASSERT_EQ(::connect(caller, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
-        serveFor(200);
+        // The server's socket closing ends the call it could not take.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [caller] {
+                pollfd ended { caller, POLLIN, 0 };
+                return ::poll(&ended, 1, 0) == 1;
+            },
+            10000));
         for (const int fd : filler)
             close(fd);
     }
     close(caller);
-    serveFor(2 * WindowRaiser::kDefaultWaitMs + 200);
-    EXPECT_EQ(WindowRaiser::AskToRaise(7001, A), RaiseVerdict::Raised);
+    // The watch makes the server again at one of its looks.
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return WindowRaiser::AskToRaise(7001, A) == RaiseVerdict::Raised; }, 10000));
     EXPECT_EQ(window.raised, 1);
 }

@@ -191,6 +191,7 @@ int colorDialog(const QStringList& args)
                            "(--ok|--cancel|--esc|--close)"));
         return 2;
     }
+    scoretool::SetDataOutput(script->out);
     auto picker = std::make_unique<ScriptedPicker>();
     ScriptedPicker& scripted = *picker;
     editor::MainFormServices services;

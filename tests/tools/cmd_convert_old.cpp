@@ -39,6 +39,7 @@ int convertOld(const QStringList& args)
         scoretool::err(QStringLiteral("usage: scoretool convert-old IN OUT.rtf [--no] [--undo]"));
         return 2;
     }
+    scoretool::SetDataOutput(args[1]);
     const std::unique_ptr<editor::MainForm> form = scoretool::LoadWindow(args[0]);
     if (!form)
         return 1;

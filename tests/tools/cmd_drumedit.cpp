@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDragEnterEvent>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -254,10 +253,10 @@ void EditorSession::templateItem(QAction* item)
 void EditorSession::waitForAudition()
 {
     const playback::PlayCommands& commands = form_.part<editor::MainFormPlayback>().commands();
-    QElapsedTimer waited;
-    waited.start();
-    while (commands.PlayBusy() && waited.elapsed() < 20000)
-        QTest::qWait(20);
+    // Until the play timer's last look has ended the play as the window shows it: the time panel, the
+    // caret and the bar are then those after the audition.
+    if (!QTest::qWaitFor([&] { return !commands.PlayBusy() && !window_.strip().isPlaying(); }, 20000))
+        scoretool::err(QStringLiteral("the play did not end"));
     settle();
     const DrumEditor* e = editor();
     scoretool::out(e && e->isOpen() && e->CmdAudition->isEnabled() ? QStringLiteral("controls on")

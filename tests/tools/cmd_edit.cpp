@@ -301,6 +301,7 @@ int edit(const QStringList& args)
                            " | --cmd NAME ARG | --answer \"A;B;...\"]... OUT.rtf"));
         return 2;
     }
+    scoretool::SetDataOutput(args.back());
     platform::loadNotationFonts();
     Editor e;
     // The views wrap at the page's width, as the program lays them out before a score opens: a paste or

@@ -193,6 +193,7 @@ int specimen(const QStringList& args)
         scoretool::err(QStringLiteral("usage: scoretool specimen OUT.png"));
         return 2;
     }
+    scoretool::SetDataOutput(args[0]);
     const QStringList missing = platform::loadNotationFonts();
     if (!missing.isEmpty()) {
         scoretool::err(QStringLiteral("missing notation fonts: %1").arg(missing.join(QStringLiteral(", "))));

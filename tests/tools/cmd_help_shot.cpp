@@ -17,6 +17,7 @@ int helpShot(const QStringList& args)
         scoretool::err(QStringLiteral("usage: scoretool help-shot TOPIC OUT.png"));
         return 2;
     }
+    scoretool::SetDataOutput(args[1]);
     platform::ShowHelpTopic(nullptr, args[0]);
     platform::HelpWindow* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets()) {

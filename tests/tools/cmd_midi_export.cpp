@@ -174,6 +174,7 @@ int midiExport(const QStringList& args)
         scoretool::err(QStringLiteral("usage: scoretool midi-export ") + kUsage);
         return 2;
     }
+    scoretool::SetDataOutput(o->out);
     notation::DrumStore drums;
     if (isScoreFile(o->in)) {
         if (!loadScore(*o, drums))

@@ -82,6 +82,8 @@ int preview(const QStringList& args)
         scoretool::err(usage);
         return 2;
     }
+    if (const qsizetype shot = args.indexOf(QStringLiteral("--shot")); shot > 0 && shot + 1 < args.size())
+        scoretool::SetDataOutput(args[shot + 1]);
     const auto form = scoretool::LoadWindow(args[0]);
     if (!form)
         return 1;
@@ -198,6 +200,7 @@ int printPdf(const QStringList& args)
         }
         *value = args[i + 1].toInt();
     }
+    scoretool::SetDataOutput(args[1]);
     const QString out = QFileInfo(args[1]).absoluteFilePath();
     int documents = 0;
     int failures = 0;
@@ -238,6 +241,7 @@ int picture(const QStringList& args)
         scoretool::err(QStringLiteral("usage: scoretool picture IN OUT.bmp"));
         return 2;
     }
+    scoretool::SetDataOutput(args[1]);
     const auto form = openWindowSavingTo(args[0], args[1]);
     if (!form)
         return 1;
@@ -316,6 +320,8 @@ int record(const QStringList& args)
             return 2;
         }
     }
+    if (option == 2)
+        scoretool::SetDataOutput(args[1]);
     const auto form = scoretool::LoadWindow(args[0], {}, std::make_unique<platform::SystemMidiDevices>());
     if (!form)
         return 1;

@@ -137,6 +137,7 @@ int symbolPick(const QStringList& args)
     }
     const QString in = rest.takeFirst();
     const QString out = rest.takeLast();
+    scoretool::SetDataOutput(out);
     QString ini;
     if (rest.value(0) == QStringLiteral("--ini") && rest.size() >= 2) {
         ini = rest[1];

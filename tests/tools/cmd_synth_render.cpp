@@ -63,6 +63,7 @@ int synthRender(const QStringList& args)
         err(QStringLiteral("usage: scoretool synth-render out.wav"));
         return 2;
     }
+    SetDataOutput(args.first());
     tunvale::platform::SynthOptions options;
     options.rendering = tunvale::platform::SynthOptions::Rendering::Offline;
     BuiltInSynth synth(options);

@@ -31,6 +31,7 @@ int transpose(const QStringList& args)
         scoretool::err(QStringLiteral("usage: scoretool transpose IN STEP OUT.rtf (STEP 2, -2, 1 or -1)"));
         return 2;
     }
+    scoretool::SetDataOutput(args[2]);
     const std::optional<QString> rtf = loadedRtf(args[0]);
     if (!rtf)
         return 1;

@@ -2,9 +2,22 @@
 
 #include "platform/settings/whole_file.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace tunvale::scoretool {
+
+namespace {
+
+// Where `out` prints.
+FILE*& reportStream()
+{
+    static FILE* stream = stdout;
+    return stream;
+}
+
+} // namespace
 
 std::map<QString, Command>& commands()
 {
@@ -21,8 +34,8 @@ bool registerCommand(const QString& name, const QString& usage, CommandFunction 
 void out(const QString& line)
 {
     const QByteArray bytes = line.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fputc('\n', stdout);
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), reportStream());
+    std::fputc('\n', reportStream());
 }
 
 void err(const QString& line)
@@ -30,6 +43,12 @@ void err(const QString& line)
     const QByteArray bytes = line.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fputc('\n', stderr);
+}
+
+void SetDataOutput(const QString& path)
+{
+    if (platform::NamedDescriptor(path) == STDOUT_FILENO)
+        reportStream() = stderr;
 }
 
 std::optional<int> intArgument(const QString& text, int min, int max)

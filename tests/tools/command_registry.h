@@ -27,6 +27,11 @@ bool registerCommand(const QString& name, const QString& usage, CommandFunction 
 void out(const QString& line);
 void err(const QString& line);
 
+// Names the file a command writes its data to. When that is standard output, whatever path names it
+// (/dev/stdout, /dev/fd/1, a link to either), `out` prints to standard error from then on, so that the
+// data stays whole.
+void SetDataOutput(const QString& path);
+
 // The whole number an argument spells, when it lies in [min, max]; nothing for any other text.
 std::optional<int> intArgument(const QString& text, int min = std::numeric_limits<int>::min(),
     int max = std::numeric_limits<int>::max());
