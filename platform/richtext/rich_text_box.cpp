@@ -849,6 +849,20 @@ std::optional<Unshowable> RichTextBox::whyUnshowable(const RichContent& text) co
     return WhyUnshowable(text, { document_->textWidth(), selected.leftIndent, selected.rightIndent });
 }
 
+std::optional<Unshowable> RichTextBox::whyChangedTextUnshowable(bool wrappedAnywhere) const
+{
+    // Lines that wrap anew at words may stand too tall for the layout ever to end: the text is measured
+    // before anything lays it out. Otherwise the layout's height says whether the text came near the
+    // limit; a layout that has not reached the end yet (a score just opened) goes on with a text that stood
+    // within it before the command.
+    const bool wrapsAnew = wrappedAnywhere && document_->defaultTextOption().wrapMode() != WrapModeFor(true);
+    if (!wrapsAnew
+        && (document_->lastBlock().layout()->lineCount() == 0
+            || document_->documentLayout()->documentSize().height() <= kTypingMeasuredFrom))
+        return std::nullopt;
+    return whyUnshowable(ExtractContent(*document_));
+}
+
 RichContent RichTextBox::reformattedText(const std::function<void(RunFormat&)>& change) const
 {
     return ReformattedContent(*document_, cursor_.selectionStart(), cursor_.selectionEnd(), change);

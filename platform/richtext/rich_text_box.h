@@ -160,6 +160,10 @@ public:
     // selection's paragraph where they leave less room, as a window lays the same margins on every
     // paragraph.
     std::optional<Unshowable> whyUnshowable(const RichContent& text) const;
+    // Why a view could not show the text as a command left it, measured as typing is: only a text whose
+    // lines all wrap anew at words (it wrapped anywhere before the command, `wrappedAnywhere`) or that
+    // stands near the tallest a view shows is measured whole.
+    std::optional<Unshowable> whyChangedTextUnshowable(bool wrappedAnywhere) const;
     // The page a window lays the text out on, every paragraph within the page's margins: a change is
     // measured there, whatever the window's width, as a save and an open measure the text.
     void setPage(const TextWrap& page) { page_ = page; }

@@ -257,7 +257,7 @@ TEST(NotationMarks, TheKeyGoesAfterTheKeyMarkerOnly)
     marks.insertKey(KeyPickText, pickKey);
     EXPECT_EQ(Hex(shownWith), Hex(Codes({ 0x6341 })));
     EXPECT_EQ(Hex(f.line(1)), Hex(Codes({ 0x634F, 0x6227, 0x6345 })));
-    // Recorded as typing is, after the editor has been left alone.
+    // One undo step.
     f.undo->FlushSnapshot();
     EXPECT_EQ(f.undo->getUndoCount(), 1);
     // Without a selection the last answer presets the picker; Cancel changes nothing.

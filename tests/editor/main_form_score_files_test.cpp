@@ -37,6 +37,8 @@
 #include <cstdlib>
 #include <future>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using namespace tunvale;
 
@@ -57,7 +59,8 @@ QString sample(const QString& name)
 
 // A score whose lines stand as far apart as they can: `first`, then `paragraphs` paragraphs of `words`
 // words of digits in 宋体 at 12 points, each word as wide as `fill` of the page's lines.
-QByteArray SpacedScore(const QString& first, int paragraphs, int words, double fill)
+QByteArray SpacedScore(
+    const std::vector<tunvale::testing::ScoreLine>& first, int paragraphs, int words, double fill)
 {
     platform::RunFormat run;
     run.font = tunvale::testing::kSong;
@@ -68,10 +71,12 @@ QByteArray SpacedScore(const QString& first, int paragraphs, int words, double f
         frame::Process().start.PageWidthTwips - margins.LeftSpace - margins.RightSpace);
     const QString word(qsizetype(fill * line / metrics.horizontalAdvance(u'1')), u'1');
     QStringList paragraph(words, word);
-    QString text = first;
+    QString text;
     for (int i = 0; i < paragraphs; ++i)
         text += QStringLiteral("\r\n") + paragraph.join(u' ');
     platform::RichTextBox score;
+    for (const tunvale::testing::ScoreLine& piece : first)
+        tunvale::testing::Append(score, piece.font, piece.text);
     tunvale::testing::Append(score, run.font, text);
     score.select(0, score.TextLength());
     score.setSelFontSize(12);
@@ -105,10 +110,15 @@ private:
     std::thread thread_;
 };
 
-// A score that wraps anywhere for a stretch of digits too long to wrap at words, then `paragraphs` of
-// `words` words, written to `path`. By default it is one whose words would stand taller than the window
-// lays out once they wrap at words.
-bool WriteScoreThatWrapsAnywhere(const QString& path, int paragraphs = 0, int words = 10)
+// A first row of digits too long to wrap at words.
+const std::vector<tunvale::testing::ScoreLine> kLongDigitRow
+    = { { tunvale::testing::kSong, QString(platform::kLongestWordWrapRun + 1, u'7') } };
+
+// A score that wraps anywhere for a stretch too long to wrap at words in its first row (by default one of
+// digits), then `paragraphs` of `words` words, written to `path`. By default it is one whose words would
+// stand taller than the window lays out once they wrap at words.
+bool WriteScoreThatWrapsAnywhere(const QString& path, int paragraphs = 0, int words = 10,
+    const std::vector<tunvale::testing::ScoreLine>& first = kLongDigitRow)
 {
     notation::ScoreHeader header;
     header.CurrentFile = frame::ScorePathKey(path);
@@ -117,17 +127,16 @@ bool WriteScoreThatWrapsAnywhere(const QString& path, int paragraphs = 0, int wo
     // the most wrapped anywhere.
     if (paragraphs == 0)
         paragraphs = int(0.9 * platform::kMaxTextHeight / platform::TwipsToPixels(platform::kMaxTwips) / 8);
-    return frame::WriteVls(header, {},
-        SpacedScore(QString(platform::kLongestWordWrapRun + 1, u'7'), paragraphs, words, 0.7), {},
-        notation::PlayOrder {});
+    return frame::WriteVls(
+        header, {}, SpacedScore(first, paragraphs, words, 0.7), {}, notation::PlayOrder {});
 }
 
 // Such a score open in a window `width` pixels wide.
-editor::MainForm& OpenScoreThatWrapsAnywhere(
-    tunvale::testing::WindowTest& t, int paragraphs = 0, int words = 10, int width = 1280)
+editor::MainForm& OpenScoreThatWrapsAnywhere(tunvale::testing::WindowTest& t, int paragraphs = 0,
+    int words = 10, int width = 1280, const std::vector<tunvale::testing::ScoreLine>& first = kLongDigitRow)
 {
     const QString path = frame::ScorePathKey(t.user.file(QStringLiteral("tall.vls")));
-    EXPECT_TRUE(WriteScoreThatWrapsAnywhere(path, paragraphs, words));
+    EXPECT_TRUE(WriteScoreThatWrapsAnywhere(path, paragraphs, words, first));
     editor::MainForm& form = t.load(path);
     form.resize(width, 900);
     form.show();
@@ -191,9 +200,9 @@ TEST(MainFormScoreFiles, AScoreTooTallToShowIsRefusedAndTheWindowKeepsItsScore)
 }
 
 // Characters at 1638 points stand a line each. Typing, of text on a lyric line or of notes on a notation
-// line, goes on as long as the window can show the score: a key that would make it taller is refused with
-// a message, and what the window took is saved and opens again. A score made taller another way is not
-// saved, and its file stays as it was.
+// line, goes on as long as the window can show the score: a key or a command that would make it taller is
+// refused with a message, and what the window took is saved and opens again. A score made taller another
+// way is not saved, and its file stays as it was.
 TEST(MainFormScoreFiles, TypingStopsAtTheTallestScoreTheOpenTakesAndASaveNeverPassesIt)
 {
     using namespace tunvale::testing;
@@ -234,10 +243,12 @@ TEST(MainFormScoreFiles, TypingStopsAtTheTallestScoreTheOpenTakesAndASaveNeverPa
             QKeyEvent one(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
             QApplication::sendEvent(typed.editorView(), &one);
         }
+        // A command is held to the same height: a tempo mark behind the last key is refused as it was.
+        typed.action(QStringLiteral("ShuoDu(0)"))->trigger();
         const QString text = typed.editor().Text();
         EXPECT_EQ(text, QString(text.size(), character));
         EXPECT_GT(text.size(), most - 5);
-        EXPECT_EQ(t.prompts->texts(), QStringList(10 - (text.size() - (most - 5)), editor::kTypingRefused));
+        EXPECT_EQ(t.prompts->texts(), QStringList(11 - (text.size() - (most - 5)), editor::kTypingRefused));
         ASSERT_TRUE(typed.part<editor::MainFormScoreFiles>().commands().save());
         t.prompts->shown.clear();
         EXPECT_EQ(open().editor().Text(), text);
@@ -267,8 +278,9 @@ TEST(MainFormScoreFiles, ATallScoreSavesAtEveryWindowWidth)
     notation::ScoreHeader header;
     header.CurrentFile = frame::ScorePathKey(t.user.file(QStringLiteral("tall.vls")));
     const int lines = int(0.6 * platform::kMaxTextHeight / platform::TwipsToPixels(platform::kMaxTwips));
-    ASSERT_TRUE(frame::WriteVls(
-        header, {}, SpacedScore(QStringLiteral("1"), lines, 1, 0.7), {}, notation::PlayOrder {}));
+    ASSERT_TRUE(frame::WriteVls(header, {},
+        SpacedScore({ { tunvale::testing::kSong, QStringLiteral("1") } }, lines, 1, 0.7), {},
+        notation::PlayOrder {}));
     for (const int width : { 1000, 1590 }) {
         SCOPED_TRACE(width);
         t.form.reset();
@@ -369,6 +381,57 @@ TEST(MainFormScoreFiles, DeletingThatMakesEveryLineWrapAnewIsMeasured)
     EXPECT_TRUE(t.prompts->texts().isEmpty()) << t.prompts->texts().join(u'|').toStdString();
     EXPECT_TRUE(form.editor().Text() == opened.chopped(1));
     frame::Process().ScoreHeader.ScoreSaved = true;
+}
+
+// A command that ends the stretch, of digits or of ornament letters before their note, is refused as such
+// a key is: the text, the selection and the saved flag stay as they were, and there is nothing to undo.
+// Where the stretch stays, the same command goes in.
+TEST(MainFormScoreFiles, CommandsThatMakeEveryLineWrapAnewAreMeasured)
+{
+    using namespace tunvale::testing;
+    const int run = int(platform::kLongestWordWrapRun) + 1;
+    struct Command {
+        const char* item;
+        int start;
+        int length;
+    };
+    const struct {
+        std::vector<ScoreLine> first;
+        std::vector<Command> refused;
+        Command ordinary;
+    } scores[] = {
+        { kLongDigitRow, { { "ShuoDu(0)", 500, 0 }, { "InstrHQF", 500, 0 } }, { "ShuoDu(0)", 0, 0 } },
+        { { { kSymbol, QString(run, u'F') }, { kNote, Codes({ Note(1) }) } },
+            { { "KillFormat", run, 1 }, { "instrBY(0)", run, 1 }, { "jph(0)", 500, 0 },
+                { "QiangRuo(3)", 500, 0 } },
+            { "jph(0)", 0, 0 } },
+    };
+    for (const auto& [first, refused, ordinary] : scores) {
+        WindowTest t;
+        editor::MainForm& form = OpenScoreThatWrapsAnywhere(t, 0, 10, 1280, first);
+        editor::UndoEngine& undo = form.part<editor::MainFormEditing>().undo();
+        const QString opened = form.editor().Text();
+        const auto trigger = [&form](const Command& command) {
+            form.editor().select(command.start, command.length);
+            form.action(QString::fromLatin1(command.item))->trigger();
+        };
+        for (const Command& command : refused) {
+            SCOPED_TRACE(command.item);
+            trigger(command);
+            EXPECT_EQ(t.prompts->texts(), QStringList { editor::kTypingRefused });
+            EXPECT_TRUE(form.editor().Text() == opened);
+            EXPECT_EQ(std::pair(form.editor().SelStart(), form.editor().SelLength()),
+                std::pair(command.start, command.length));
+            EXPECT_EQ(undo.getUndoCount(), 0);
+            EXPECT_TRUE(frame::Process().ScoreHeader.ScoreSaved);
+            t.prompts->shown.clear();
+        }
+        trigger(ordinary);
+        EXPECT_TRUE(t.prompts->texts().isEmpty()) << t.prompts->texts().join(u'|').toStdString();
+        EXPECT_EQ(form.editor().Text().size(), opened.size() + 1);
+        EXPECT_EQ(undo.getUndoCount(), 1);
+        frame::Process().ScoreHeader.ScoreSaved = true;
+    }
 }
 
 // The test tool measures typing on the score's page, as the window does: a Space or a Backspace that ends

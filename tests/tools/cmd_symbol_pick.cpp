@@ -7,6 +7,7 @@
 #include "app/editor/parts/main_form_symbols.h"
 #include "app/editor/window/main_form.h"
 #include "app/frame/process_state.h"
+#include "app/frame/score_file_commands.h"
 #include "components/symbolpick/palette_model.h"
 #include "platform/desktop/notation_fonts.h"
 #include "platform/settings/program_folder.h"
@@ -169,6 +170,9 @@ int symbolPick(const QStringList& args)
         scoretool::err(error);
         return 1;
     }
+    // A pick is measured on the score's page, as in the window once it has laid the score's margins on.
+    const notation::ScoreHeader& header = frame::Process().ScoreHeader;
+    form.editor().setPage(frame::ScorePage(header.LeftSpace, header.RightSpace));
     editor::UndoEngine& undo = form.part<editor::MainFormEditing>().undo();
     undo.Reset();
     form.editor().select(start, length);

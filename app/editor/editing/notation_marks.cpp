@@ -90,9 +90,8 @@ void NotationMarks::insertKey(QString& KeyPickText, const std::function<void()>&
     if (!selected.isEmpty())
         KeyPickText = selected;
     pickKey();
-    // Written as typing is: the undo engine takes it with its next snapshot.
     if (!KeyPickText.isEmpty())
-        editor_.setSelText(KeyPickText);
+        undo_.RecordStep([&] { editor_.setSelText(KeyPickText); });
 }
 
 } // namespace tunvale::editor

@@ -37,7 +37,7 @@ public:
     void Addstr(const QString& str);
     // The key command: only with the caret on the key line. A non-empty selection presets KeyPickText;
     // `pickKey` shows the key picker, which leaves its answer in KeyPickText; a non-empty answer
-    // replaces the selection.
+    // replaces the selection as one undo step.
     void insertKey(QString& KeyPickText, const std::function<void()>& pickKey);
 
 private:

@@ -7,6 +7,7 @@
 #include "platform/desktop/prompts.h"
 #include "platform/richtext/rich_text_format.h"
 #include "platform/richtext/rtf_writer.h"
+#include "platform/richtext/unbreakable_run.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QScopedValueRollback>
@@ -312,11 +313,35 @@ void UndoEngine::FlushSnapshot()
 void UndoEngine::RecordStep(const std::function<void()>& edit)
 {
     FlushSnapshot();
+    const int start = editor_.SelStart();
+    const int length = editor_.SelLength();
+    const bool saved = host_.header ? host_.header->ScoreSaved : true;
+    const bool wrappedAnywhere
+        = editor_.document()->defaultTextOption().wrapMode() == platform::WrapModeFor(true);
     {
         const QScopedValueRollback recording(recordingStep_, true);
         edit();
     }
+    // A command keeps to the height a view shows as a key does. The text goes back before the message
+    // shows: the view would lay out meanwhile what it cannot show.
+    if (const auto why = editor_.whyChangedTextUnshowable(wrappedAnywhere)) {
+        withdrawEdit(start, length, saved);
+        emit editor_.typingRefused(*why);
+    }
     FlushSnapshot();
+}
+
+void UndoEngine::withdrawEdit(int start, int length, bool saved)
+{
+    ownSelection_ = true;
+    editor_.resetCursor();
+    apply(changeSinceLastStep(false), true);
+    ownSelection_ = false;
+    changed_.clear();
+    timer_.stop();
+    editor_.select(start, length);
+    if (host_.header)
+        host_.header->ScoreSaved = saved;
 }
 
 bool UndoEngine::ReplaceWholeText(const QString& rtf)

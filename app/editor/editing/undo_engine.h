@@ -124,7 +124,8 @@ public:
     void FlushSnapshot();
     bool SnapshotPending() const { return timer_.isActive(); }
     // Runs `edit` as one step of its own, never merged with typing before or after it, also when it
-    // waits for the user in the middle.
+    // waits for the user in the middle. An edit that leaves a text a view could not show is taken back
+    // whole and refused as typing is (RichTextBox::whyChangedTextUnshowable, typingRefused).
     void RecordStep(const std::function<void()>& edit);
     // Replaces the whole rich text as one step; false (and nothing recorded) when `rtf` is no RTF.
     bool ReplaceWholeText(const QString& rtf);
@@ -176,6 +177,9 @@ private:
     // announced.
     void announceCaretBar();
     void TakeUndoSnapShot();
+    // Puts back what an edit not yet recorded changed, the selection `start`, `length` and the saved flag
+    // it found: a refused command leaves no step, and the redo stack as it was.
+    void withdrawEdit(int start, int length, bool saved);
     void pushBase();
     // What differs between the document and the text of the last step; with the indents of untracked
     // relayouts or without.
