@@ -261,10 +261,15 @@ TEST(DamagedSections, ARichTextThatClosesBeforeItsEndIsDamaged)
     const auto withBody = [&](const QByteArray& body) {
         return whole.left(intact.bodyStart.offset) + frame::VlsBody::scrambled(body);
     };
-    QByteArray early = intact.body;
-    early[early.indexOf("{\\f1")] = 'k';
-    ASSERT_TRUE(tunvale::testing::writeAll(path, withBody(early)));
-    EXPECT_EQ(frame::ReadVls(path, {}, {}).status, frame::VlsReadStatus::Damaged);
+    // A font entry or the font table that lost its "{", with blanks after the text or without.
+    for (const char* lost : { "{\\fonttbl", "{\\f0", "{\\f1" }) {
+        QByteArray early = intact.body;
+        early[early.indexOf(lost)] = 'k';
+        for (const QByteArray& blanks : { QByteArray(), QByteArray("\r\n\0\0 ", 5) }) {
+            ASSERT_TRUE(tunvale::testing::writeAll(path, withBody(early + blanks)));
+            EXPECT_EQ(frame::ReadVls(path, {}, {}).status, frame::VlsReadStatus::Damaged) << lost;
+        }
+    }
     EXPECT_EQ(tunvale::testing::RunScoretool({ QStringLiteral("pages"), path }).exitCode, 1);
     for (const QString command : { QStringLiteral("vls-resave"), QStringLiteral("export-rtf") }) {
         const QString out = dir.filePath(command + QStringLiteral(".out"));
@@ -290,8 +295,7 @@ TEST(DamagedSections, ARichTextThatClosesBeforeItsEndIsDamaged)
 }
 
 // Bytes appended to a whole score (padding, an end-of-file mark, a CR LF, junk) are left unread in
-// every version: the score reads as without them, opens to the same pages and saves without them. A
-// top group closed early by a lost brace, with the rest of the text behind it, stays refused.
+// every version: the score reads as without them, opens to the same pages and saves without them.
 TEST(DamagedSections, BytesAfterAWholeScoreAreLeftUnread)
 {
     QTemporaryDir dir;
@@ -332,19 +336,6 @@ TEST(DamagedSections, BytesAfterAWholeScoreAreLeftUnread)
     const auto intact = run(whole);
     ASSERT_FALSE(intact.first.isEmpty());
     EXPECT_EQ(run(whole + QByteArray(64, '\0')), intact);
-
-    const QByteArray damagedSample = sample("vls/liangzhilaohu.vls");
-    const VlsDocument intactSample = decode(damagedSample);
-    for (const char* lost : { "{\\fonttbl", "{\\f0", "{\\f1" }) {
-        QByteArray early = intactSample.body;
-        early[early.indexOf(lost)] = 'k';
-        for (const QByteArray& blanks : { QByteArray(), QByteArray("\r\n\0\0 ", 5) }) {
-            ASSERT_TRUE(tunvale::testing::writeAll(path,
-                damagedSample.left(intactSample.bodyStart.offset)
-                    + frame::VlsBody::scrambled(early + blanks)));
-            EXPECT_EQ(frame::ReadVls(path, {}, {}).status, frame::VlsReadStatus::Damaged) << lost;
-        }
-    }
 }
 
 // Braces inside the data of \binN belong to the data, not to the groups.
