@@ -7,9 +7,9 @@
 #include "tests/support/drum_bars.h"
 #include "tests/support/fake_devices.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/thread_count.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 
 #include <gtest/gtest.h>
@@ -25,15 +25,12 @@ using playback::PlayItem;
 using tunvale::testing::FakeDevices;
 using tunvale::testing::FakePlayWindow;
 using tunvale::testing::NotationScore;
+using tunvale::testing::threadCount;
+using tunvale::testing::threadsFallTo;
 
 namespace {
 
 using namespace std::chrono_literals;
-
-int threadCount()
-{
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
 
 // Runs the GUI thread's queue until `done` holds or `timeout` has passed; returns `done()`.
 bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s)
@@ -115,7 +112,8 @@ TEST_F(PlayCommandsTest, AStopEndsEverySendAndLeavesNoThreadBehind)
         for (int k = 0; k < 4; ++k)
             EXPECT_TRUE(
                 isAllNotesOff(atStop[atStop.size() - 4 + size_t(k)], std::array { 0, 1, 2, 9 }[size_t(k)]));
-        EXPECT_EQ(threadCount(), threadsBefore);
+        EXPECT_TRUE(threadsFallTo(threadsBefore))
+            << threadCount() << " threads, " << threadsBefore << " before";
         EXPECT_FALSE(commands->PlayBusy());
         pumpFor(200ms); // nothing trickles out later either
         EXPECT_EQ(sent().size(), atStop.size());

@@ -2,8 +2,8 @@
 
 #include "app/playback/thread_control.h"
 #include "tests/playback/fake_time.h"
+#include "tests/support/thread_count.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -158,17 +158,12 @@ TEST(BuiltInSynthTest, WithoutAudioOutputItRendersAsFastAsTheClockRuns)
         << synth.framesRendered();
 }
 
-int threadCount()
-{
-    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-}
-
 TEST(ThreadCountTest, SynthesizersAndWorkerThreadsLeaveNoThreadBehind)
 {
     // A runtime that starts a helper with the first thread of the process (ThreadSanitizer does) has
     // started it before counting.
     std::thread([] {}).join();
-    const int before = threadCount();
+    const int before = tunvale::testing::threadCount();
     platform::SynthOptions options;
     options.soundfont = testSoundfont();
     options.audioDrivers = {};
@@ -185,10 +180,9 @@ TEST(ThreadCountTest, SynthesizersAndWorkerThreadsLeaveNoThreadBehind)
         });
         control.StopThread();
     }
-    // A joined thread can stay listed for a moment while the kernel reaps it (so can one of an earlier
-    // test when counting starts); a leaked one stays.
-    EXPECT_TRUE(eventually([&] { return threadCount() <= before; }))
-        << threadCount() << " threads, " << before << " before";
+    // A thread of an earlier test still being reaped when counting starts only raises `before`.
+    EXPECT_TRUE(tunvale::testing::threadsFallTo(before))
+        << tunvale::testing::threadCount() << " threads, " << before << " before";
 }
 
 } // namespace
