@@ -136,18 +136,10 @@ void RichTextEdit::handOn(QKeyEvent* event)
             event->accept();
             return;
         }
-        // Qt's own key would remove only part of what goes together.
+        // Qt's removing keys take a selection whole: selected, what goes together goes at once.
         if (taken.selectionStart() != removed.selectionStart()
-            || taken.selectionEnd() != removed.selectionEnd()) {
+            || taken.selectionEnd() != removed.selectionEnd())
             setTextCursor(taken);
-            if (event->matches(QKeySequence::Cut))
-                cut();
-            else
-                box_->setSelText(QString());
-            event->accept();
-            ensureCursorVisible();
-            return;
-        }
     }
     QTextEdit::keyPressEvent(event);
     box_->settleCaret(event->matches(QKeySequence::MoveToNextChar));
