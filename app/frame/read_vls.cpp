@@ -52,49 +52,81 @@ qsizetype AfterBinaryData(QByteArrayView rtf, qsizetype at)
     return at + length;
 }
 
-// Walks the braces of a rich text from `from` as the reader takes them, outside escapes and outside
-// the data of \binN: where the first brace that closes a group the walk did not open stands (-1 if
-// none does), and whether a control word came before it.
-struct UnopenedClose {
-    qsizetype at = -1;
-    bool afterControlWord = false;
+// Whether a paragraph control word (\par or \pard) starts at `at`, just after a backslash.
+bool ParagraphWordAt(QByteArrayView rtf, qsizetype at)
+{
+    constexpr QByteArrayView kPar = "par";
+    if (!rtf.sliced(at).startsWith(kPar))
+        return false;
+    qsizetype end = at + kPar.size();
+    if (end < rtf.size() && rtf[end] == 'd')
+        ++end;
+    return end == rtf.size() || !std::isalpha(static_cast<unsigned char>(rtf[end]));
+}
+
+// What a walk over the braces of a rich text finds, taking them as the reader does: outside escapes and
+// outside the data of \binN.
+struct BraceWalk {
+    qsizetype textEnd = -1; // where the top group closes
+    // Paragraph words that the reader does not take as text: after that close, or inside the font or
+    // colour table.
+    bool unreadParagraphs = false;
+    qsizetype strayClose = -1; // the first brace after textEnd that closes a group never opened
+    bool controlWordBeforeStray = false; // a control word between textEnd and that brace
 };
-UnopenedClose FirstUnopenedClose(QByteArrayView rtf, qsizetype from)
+
+BraceWalk WalkBraces(QByteArrayView rtf)
 {
     constexpr QByteArrayView kBinary = "\\bin";
-    UnopenedClose close;
+    BraceWalk walk;
     int depth = 0;
-    for (qsizetype i = from; i < rtf.size(); ++i) {
+    int tableDepth = 0; // the depth of the open font or colour table, 0 outside one
+    const auto controlWord = [&walk] {
+        if (walk.textEnd >= 0 && walk.strayClose < 0)
+            walk.controlWordBeforeStray = true;
+    };
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
         const char c = rtf[i];
         if (c == '\\' && rtf.sliced(i).startsWith(kBinary)) {
-            close.afterControlWord = true;
+            controlWord();
             i = AfterBinaryData(rtf, i + kBinary.size()) - 1;
         } else if (c == '\\') {
-            close.afterControlWord
-                |= i + 1 < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[i + 1]));
+            const QByteArrayView word = rtf.sliced(i + 1);
+            if (!word.isEmpty() && std::isalpha(static_cast<unsigned char>(word.front())))
+                controlWord();
+            if ((walk.textEnd >= 0 || tableDepth > 0) && ParagraphWordAt(rtf, i + 1))
+                walk.unreadParagraphs = true;
+            if (tableDepth == 0 && i > 0 && rtf[i - 1] == '{'
+                && (word.startsWith("fonttbl") || word.startsWith("colortbl")))
+                tableDepth = depth;
             ++i;
         } else if (c == '{') {
             ++depth;
-        } else if (c == '}' && --depth < 0) {
-            close.at = i;
-            return close;
+        } else if (c == '}') {
+            if (depth == tableDepth)
+                tableDepth = 0;
+            if (--depth == 0 && walk.textEnd < 0)
+                walk.textEnd = i;
+            else if (depth < 0 && walk.strayClose < 0)
+                walk.strayClose = i;
         }
     }
-    return close;
+    return walk;
 }
 
 // True when the rich text closes the group that it opens and what follows is not the rest of it.
-// Bytes after a whole text (padding, an end-of-file mark, junk) are left unread, as the reader leaves
-// them. A tail of control words up to a brace that closes a group it never opened is what a lost or
-// added brace makes: the top group closed early and the rest of the text would go unread.
+// Bytes after a whole text (padding, an end-of-file mark, junk, a second score) are left unread, as the
+// reader leaves them; they hold no paragraph word however they go on. The rest of a text is what a lost
+// or added brace leaves: paragraphs after the close or swallowed by a table, or control words up to a
+// brace that closes a group never opened.
 bool ClosesItsGroup(QByteArrayView rtf)
 {
     const auto blank = [](char c) { return c == '\0' || std::isspace(static_cast<unsigned char>(c)); };
-    const qsizetype end = FirstUnopenedClose(rtf, 1).at;
-    if (end < 0)
+    const BraceWalk walk = WalkBraces(rtf);
+    if (walk.textEnd < 0 || walk.unreadParagraphs)
         return false;
-    const UnopenedClose rest = FirstUnopenedClose(rtf, end + 1);
-    return rest.at < 0 || !rest.afterControlWord || !std::all_of(rtf.begin() + rest.at + 1, rtf.end(), blank);
+    return walk.strayClose < 0 || !walk.controlWordBeforeStray
+        || !std::all_of(rtf.begin() + walk.strayClose + 1, rtf.end(), blank);
 }
 
 // A file that was cut short or damaged: it starts as a score (a header of its version, then "/Drum" or

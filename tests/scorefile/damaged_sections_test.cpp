@@ -250,34 +250,57 @@ TEST(DamagedSections, ACutScoreIsDamaged)
 }
 
 // One brace lost in the font table ("{" of "{\f1" made "k") closes the text's group there, and the rest of
-// the score would read as nothing: the file is damaged, and the tool writes nothing from it. Blanks and
-// NULs after the last brace are no damage, and every shipped and test score reads as it did.
+// the score would read as nothing; a brace added to it makes the table swallow the score. The file is
+// damaged whatever bytes follow it, and the tool writes nothing from it. Blanks and NULs after the last
+// brace are no damage, nor are escaped braces in the text, and every shipped and test score reads as it
+// did.
 TEST(DamagedSections, ARichTextThatClosesBeforeItsEndIsDamaged)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("early.vls"));
-    const QByteArray whole = sample("vls/liangzhilaohu.vls");
-    const VlsDocument intact = decode(whole);
+    // Blanks after the text, raw bytes after the file's end.
+    const QList<QByteArray> blanks = { QByteArray(), QByteArray("\r\n\0\0 ", 5) };
+    const QList<QByteArray> raw = { QByteArray(), QByteArray(1, '\0'), "\x1A", "\r\n", "xyz", "}", "\\par}" };
+    QByteArray whole;
+    VlsDocument intact;
     const auto withBody = [&](const QByteArray& body) {
         return whole.left(intact.bodyStart.offset) + frame::VlsBody::scrambled(body);
     };
-    // A font entry or the font table that lost its "{", with blanks after the text or without.
-    for (const char* lost : { "{\\fonttbl", "{\\f0", "{\\f1" }) {
-        QByteArray early = intact.body;
-        early[early.indexOf(lost)] = 'k';
-        for (const QByteArray& blanks : { QByteArray(), QByteArray("\r\n\0\0 ", 5) }) {
-            ASSERT_TRUE(tunvale::testing::writeAll(path, withBody(early + blanks)));
-            EXPECT_EQ(frame::ReadVls(path, {}, {}).status, frame::VlsReadStatus::Damaged) << lost;
+    const auto lose = [&](std::initializer_list<const char*> braces) {
+        QByteArray body = intact.body;
+        for (const char* brace : braces)
+            body[body.indexOf(brace)] = 'k';
+        return body;
+    };
+    for (const char* name : { "vls/molihua.vls", "vls/xiaoxingxing.vls", "vls/liangzhilaohu.vls" }) {
+        whole = sample(name);
+        intact = decode(whole);
+        QByteArray added = intact.body;
+        added.insert(added.indexOf("{\\f1"), '{');
+        for (const QByteArray& body : { lose({ "{\\fonttbl" }), lose({ "{\\f0" }), lose({ "{\\f1" }),
+                 lose({ "{\\f0", "{\\f1" }), added }) {
+            for (const QByteArray& after : blanks) {
+                for (const QByteArray& tail : raw) {
+                    ASSERT_TRUE(tunvale::testing::writeAll(path, withBody(body + after) + tail));
+                    EXPECT_EQ(frame::ReadVls(path, {}, {}).status, frame::VlsReadStatus::Damaged)
+                        << name << " " << body.left(120).constData() << " " << tail.toHex().constData();
+                }
+            }
         }
     }
+    ASSERT_TRUE(tunvale::testing::writeAll(path, withBody(lose({ "{\\f1" })) + QByteArray(1, '\0')));
     EXPECT_EQ(tunvale::testing::RunScoretool({ QStringLiteral("pages"), path }).exitCode, 1);
-    for (const QString command : { QStringLiteral("vls-resave"), QStringLiteral("export-rtf") }) {
+    for (const QString& command : { QStringLiteral("vls-resave"), QStringLiteral("export-rtf") }) {
         const QString out = dir.filePath(command + QStringLiteral(".out"));
         EXPECT_EQ(tunvale::testing::RunScoretool({ command, path, out }).exitCode, 1)
             << command.toStdString();
         EXPECT_FALSE(QFile::exists(out)) << command.toStdString();
     }
 
+    QByteArray escaped = intact.body;
+    escaped.insert(escaped.lastIndexOf("\\par"), "\\} \\{ \\\\");
+    ASSERT_TRUE(tunvale::testing::writeAll(path, withBody(escaped)));
+    EXPECT_EQ(frame::ReadVls(path, {}, {}).status, frame::VlsReadStatus::Ok);
     ASSERT_TRUE(tunvale::testing::writeAll(path, withBody(intact.body + QByteArray("\r\n\0\0 \t", 6))));
     EXPECT_EQ(frame::ReadVls(path, {}, {}).status, frame::VlsReadStatus::Ok);
     QStringList scores
@@ -300,8 +323,8 @@ TEST(DamagedSections, BytesAfterAWholeScoreAreLeftUnread)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("tail.vls"));
-    QList<QByteArray> tails
-        = { QByteArray("\r\n"), QByteArray("\x1A"), QByteArray(64, '\0'), QByteArray(1000, ' ') };
+    QList<QByteArray> tails = { QByteArray("\r\n"), QByteArray("\x1A"), QByteArray(64, '\0'),
+        QByteArray(1000, ' '), "xyz", "}", "\\par}" };
     for (int byte = 0; byte < 256; ++byte)
         tails << QByteArray(1, char(byte));
     for (const char* name : { "vls/molihua.vls", "vls/liangzhilaohu.vls", "vls/xiaoxingxing.vls" }) {
@@ -321,6 +344,11 @@ TEST(DamagedSections, BytesAfterAWholeScoreAreLeftUnread)
                 EXPECT_TRUE(read.body.startsWith(body)) << name;
             }
         }
+        // A second score after the first, as a careless copy makes it.
+        ASSERT_TRUE(tunvale::testing::writeAll(path, whole + sample("vls/molihua.vls")));
+        const VlsDocument read = frame::ReadVls(path, {}, {});
+        EXPECT_EQ(read.status, frame::VlsReadStatus::Ok) << name;
+        EXPECT_TRUE(read.body.startsWith(body)) << name;
     }
 
     const auto run = [&](const QByteArray& file) {
