@@ -299,8 +299,9 @@ TEST(OutputCommands, AFileSizeLimitFailsAnExportOrAPrintWithItsReason)
         });
     };
     const QString reason = QString::fromLocal8Bit(std::strerror(EFBIG));
-    for (const auto& [command, file, failure] : { std::tuple { "export-rtf", "a.rtf", "保存失败！" },
-             std::tuple { "print-pdf", "a.pdf", "打印失败！" } }) {
+    for (const auto& [command, file, failure] :
+        { std::tuple { "export-rtf", "a.rtf", "保存失败！" }, std::tuple { "picture", "a.bmp", "保存失败！" },
+            std::tuple { "print-pdf", "a.pdf", "打印失败！" } }) {
         const QString path = dir.filePath(file);
         ASSERT_TRUE(tunvale::testing::writeAll(path, "old"));
         const auto run = tunvale::testing::RunScoretool({ command, score, path }, limited);
@@ -309,7 +310,10 @@ TEST(OutputCommands, AFileSizeLimitFailsAnExportOrAPrintWithItsReason)
             << run.errors.toStdString();
         EXPECT_EQ(tunvale::testing::readAll(path), "old") << command;
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList { "a.pdf", "a.rtf" }));
+    EXPECT_EQ(
+        QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList { "a.bmp", "a.pdf", "a.rtf" }));
+    // A folder is no file to write either.
+    EXPECT_EQ(tunvale::testing::RunScoretool({ QStringLiteral("picture"), score, dir.path() }).exitCode, 1);
 }
 
 TEST(OutputCommands, TheRecorderStatesAndWhatEachTickDoes)

@@ -235,30 +235,6 @@ std::unique_ptr<editor::MainForm> openWindowSavingTo(const QString& in, const QS
     return scoretool::LoadWindow(in, std::move(services));
 }
 
-int picture(const QStringList& args)
-{
-    if (args.size() != 2) {
-        scoretool::err(QStringLiteral("usage: scoretool picture IN OUT.bmp"));
-        return 2;
-    }
-    scoretool::SetDataOutput(args[1]);
-    const auto form = openWindowSavingTo(args[0], args[1]);
-    if (!form)
-        return 1;
-    form->action(QStringLiteral("OutputPic"))->trigger();
-    if (!QFileInfo::exists(args[1]))
-        return 1;
-    auto& output = form->part<editor::MainFormOutput>();
-    output.PrintMode();
-    dialogs::PrintPreviewWindow preview(output, {});
-    preview.load();
-    const QSizeF canvas
-        = dialogs::ScorePictureSize(preview.pagination(), frame::Process().start.PageHeightTwips);
-    scoretool::out(QStringLiteral("canvas %1 %2").arg(canvas.width()).arg(canvas.height()));
-    preview.unload();
-    return 0;
-}
-
 // Passes every message on to the prompts it stands in for, counting them: an export says something only
 // when it fails.
 class CountedPrompts final : public platform::Prompts
@@ -285,6 +261,42 @@ private:
     platform::Prompts& next_;
 };
 
+// Triggers the export item `item` of the window; true when it said nothing, as an export says something
+// only when it fails, and `path` exists: a pipe or a device written through exists after a failure too.
+bool exportedQuietly(editor::MainForm& form, const QString& item, const QString& path)
+{
+    auto counted = std::make_unique<CountedPrompts>(platform::Prompts::current());
+    const CountedPrompts& told = *counted;
+    std::unique_ptr<platform::Prompts> previous = platform::Prompts::install(std::move(counted));
+    form.action(item)->trigger();
+    const bool exported = told.count == 0 && QFileInfo::exists(path);
+    platform::Prompts::install(std::move(previous));
+    return exported;
+}
+
+int picture(const QStringList& args)
+{
+    if (args.size() != 2) {
+        scoretool::err(QStringLiteral("usage: scoretool picture IN OUT.bmp"));
+        return 2;
+    }
+    scoretool::SetDataOutput(args[1]);
+    const auto form = openWindowSavingTo(args[0], args[1]);
+    if (!form)
+        return 1;
+    if (!exportedQuietly(*form, QStringLiteral("OutputPic"), args[1]))
+        return 1;
+    auto& output = form->part<editor::MainFormOutput>();
+    output.PrintMode();
+    dialogs::PrintPreviewWindow preview(output, {});
+    preview.load();
+    const QSizeF canvas
+        = dialogs::ScorePictureSize(preview.pagination(), frame::Process().start.PageHeightTwips);
+    scoretool::out(QStringLiteral("canvas %1 %2").arg(canvas.width()).arg(canvas.height()));
+    preview.unload();
+    return 0;
+}
+
 int exportRtf(const QStringList& args)
 {
     if (args.size() != 2) {
@@ -294,14 +306,7 @@ int exportRtf(const QStringList& args)
     const auto form = openWindowSavingTo(args[0], args[1]);
     if (!form)
         return 1;
-    auto counted = std::make_unique<CountedPrompts>(platform::Prompts::current());
-    const CountedPrompts& told = *counted;
-    std::unique_ptr<platform::Prompts> previous = platform::Prompts::install(std::move(counted));
-    form->action(QStringLiteral("OutputRTF"))->trigger();
-    // A pipe or a device written through exists as well after a failure.
-    const bool exported = told.count == 0 && QFileInfo::exists(args[1]);
-    platform::Prompts::install(std::move(previous));
-    return exported ? 0 : 1;
+    return exportedQuietly(*form, QStringLiteral("OutputRTF"), args[1]) ? 0 : 1;
 }
 
 int record(const QStringList& args)
