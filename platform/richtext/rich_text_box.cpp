@@ -363,8 +363,10 @@ void RichTextBox::select(int start, int length)
 
 void RichTextBox::setCursor(int anchor, int position)
 {
-    if (cursor_.anchor() != anchor || cursor_.position() != position)
+    if (cursor_.anchor() != anchor || cursor_.position() != position) {
         pending_.reset();
+        replacementFormatAt_ = QTextCursor();
+    }
     cursor_.setPosition(anchor);
     cursor_.setPosition(position, QTextCursor::KeepAnchor);
     emit cursorMoved();
@@ -377,6 +379,7 @@ void RichTextBox::adoptCursor(const QTextCursor& cursor)
     if (replacing_ || (cursor.anchor() == cursor_.anchor() && cursor.position() == cursor_.position()))
         return;
     pending_.reset();
+    replacementFormatAt_ = QTextCursor();
     cursor_.setPosition(cursor.anchor());
     cursor_.setPosition(cursor.position(), QTextCursor::KeepAnchor);
     selectionChanged();
@@ -384,12 +387,12 @@ void RichTextBox::adoptCursor(const QTextCursor& cursor)
 
 void RichTextBox::setEditRule(std::unique_ptr<EditRule> rule) { editRule_ = std::move(rule); }
 
-QTextCursor RichTextBox::grownRemoval(const QTextCursor& removed) const
+QTextCursor RichTextBox::grownRemoval(const QTextCursor& removed, EditRule::Removal what) const
 {
     if (!editRule_ || !removed.hasSelection())
         return removed;
     const auto [start, end] = editRule_->removal(
-        fromDocumentPosition(removed.selectionStart()), fromDocumentPosition(removed.selectionEnd()));
+        fromDocumentPosition(removed.selectionStart()), fromDocumentPosition(removed.selectionEnd()), what);
     QTextCursor grown(document_);
     grown.setPosition(toDocumentPosition(start, Snap::Before));
     grown.setPosition(toDocumentPosition(end, Snap::After), QTextCursor::KeepAnchor);
@@ -401,16 +404,26 @@ void RichTextBox::growSelection()
     const QTextCursor grown = grownRemoval(cursor_);
     if (grown.selectionStart() != cursor_.selectionStart() || grown.selectionEnd() != cursor_.selectionEnd())
         setCursor(grown.selectionStart(), grown.selectionEnd());
+    if (!editRule_ || !cursor_.hasSelection())
+        return;
+    const int formatAt
+        = toDocumentPosition(editRule_->replacementFormatAt(SelStart(), SelStart() + SelLength()));
+    if (formatAt != cursor_.selectionStart()) {
+        replacementFormatAt_ = QTextCursor(document_);
+        replacementFormatAt_.setPosition(formatAt);
+    }
 }
 
-void RichTextBox::settleCaret(bool stepRight)
+void RichTextBox::settleCaret(std::optional<int> from)
 {
-    if (!editRule_ || cursor_.hasSelection())
+    if (!editRule_)
         return;
-    const int position = SelStart();
-    const int settled = editRule_->caret(position, stepRight);
-    if (settled != position)
-        setSelStart(settled);
+    const int position = fromDocumentPosition(cursor_.position());
+    const int settled = editRule_->caret(from.value_or(position), position);
+    if (settled == position)
+        return;
+    const int moved = toDocumentPosition(settled);
+    setCursor(cursor_.hasSelection() ? cursor_.anchor() : moved, moved);
 }
 
 void RichTextBox::selectionChanged()
@@ -450,6 +463,7 @@ void RichTextBox::setSelText(const QString& text)
     insertParagraphs(c, text, format);
     c.endEditBlock();
     pending_.reset();
+    replacementFormatAt_ = QTextCursor();
     cursor_.setPosition(c.position());
     emit cursorMoved();
     selectionChanged();
@@ -477,6 +491,8 @@ QString RichTextBox::fontNameAt(int position) const
 
 RunFormat RichTextBox::insertionFormat() const
 {
+    if (cursor_.hasSelection() && !replacementFormatAt_.isNull())
+        return formatBeforeOrAfter(replacementFormatAt_.position() + 1);
     if (cursor_.hasSelection()) {
         const RichContent content = selectedContent();
         const RichParagraph& first = content.front();

@@ -122,12 +122,15 @@ public:
     void setViewportTop(qreal y);
 
     // The rule the user's edits keep (none by default): the user's removals, cuts, pastes and typing
-    // over a selection take what it grows them to, and a caret the user moves stands where it says.
+    // over a selection take what it grows them to, text typed or pasted over a selection takes the
+    // format it names, and a caret the user moves stands where it says.
     void setEditRule(std::unique_ptr<EditRule> rule);
     // The text a removal of the user's that selects `removed` takes.
-    QTextCursor grownRemoval(const QTextCursor& removed) const;
-    // Puts a caret the user just moved where the edit rule lets it stand.
-    void settleCaret(bool stepRight);
+    QTextCursor grownRemoval(
+        const QTextCursor& removed, EditRule::Removal what = EditRule::Removal::Selection) const;
+    // Puts the caret, or the moving end of the selection, that the user just moved from `from` (nowhere
+    // one way: a click, an undo) where the edit rule lets it stand.
+    void settleCaret(std::optional<int> from = std::nullopt);
 
     // Clipboard: RTF and plain text, never HTML. An insertion that would leave a text a view cannot show
     // (whyUnshowable) changes nothing and raises insertionRefused(). An insertion over a selection
@@ -269,6 +272,10 @@ private:
     bool relayOut_ = false; // a change set a new wrap mode
     std::optional<TextWrap> page_;
     std::unique_ptr<EditRule> editRule_;
+    // Before the character whose format text typed or pasted over the selection takes, where the edit
+    // rule names one other than the first; null once the selection moves. A cursor, so that it follows
+    // edits made meanwhile.
+    QTextCursor replacementFormatAt_;
 };
 
 } // namespace tunvale::platform

@@ -8,14 +8,22 @@
 #include <QScrollBar>
 #include <QTextBlock>
 
+#include <algorithm>
+#include <iterator>
+
 namespace tunvale::platform {
 
 namespace {
 
 // What Qt's text control removes for a key: the selection, else the character, the word or the rest of
 // the paragraph beside the caret. Nothing selected for a key that removes nothing.
-QTextCursor removedByKey(const QKeyEvent& event, QTextCursor cursor)
+struct RemovedText {
+    QTextCursor cursor;
+    EditRule::Removal what = EditRule::Removal::Selection;
+};
+RemovedText removedByKey(const QKeyEvent& event, QTextCursor cursor)
 {
+    EditRule::Removal what = EditRule::Removal::Selection;
     const auto extend = [&cursor](QTextCursor::MoveOperation move) {
         if (!cursor.hasSelection())
             cursor.movePosition(move, QTextCursor::KeepAnchor);
@@ -28,8 +36,11 @@ QTextCursor removedByKey(const QKeyEvent& event, QTextCursor cursor)
             const bool pair = position > 1 && document.characterAt(position - 1).isLowSurrogate()
                 && document.characterAt(position - 2).isHighSurrogate();
             cursor.setPosition(position - (pair ? 2 : 1), QTextCursor::KeepAnchor);
+            what = EditRule::Removal::CharBefore;
         }
     } else if (event.matches(QKeySequence::Delete)) {
+        if (!cursor.hasSelection())
+            what = EditRule::Removal::CharAfter;
         extend(QTextCursor::NextCharacter);
     } else if (event.matches(QKeySequence::DeleteStartOfWord)) {
         extend(QTextCursor::PreviousWord);
@@ -44,7 +55,23 @@ QTextCursor removedByKey(const QKeyEvent& event, QTextCursor cursor)
     } else if (!event.matches(QKeySequence::Cut)) {
         cursor.clearSelection();
     }
-    return cursor;
+    return { cursor, what };
+}
+
+// Whether `event` is a key that moves the caret, or the moving end of the selection, without editing.
+bool MovesCursor(const QKeyEvent& event)
+{
+    using Key = QKeySequence::StandardKey;
+    static constexpr Key kMoves[] = { Key::MoveToNextChar, Key::MoveToPreviousChar, Key::MoveToNextWord,
+        Key::MoveToPreviousWord, Key::MoveToNextLine, Key::MoveToPreviousLine, Key::MoveToNextPage,
+        Key::MoveToPreviousPage, Key::MoveToStartOfLine, Key::MoveToEndOfLine, Key::MoveToStartOfBlock,
+        Key::MoveToEndOfBlock, Key::MoveToStartOfDocument, Key::MoveToEndOfDocument, Key::SelectNextChar,
+        Key::SelectPreviousChar, Key::SelectNextWord, Key::SelectPreviousWord, Key::SelectNextLine,
+        Key::SelectPreviousLine, Key::SelectNextPage, Key::SelectPreviousPage, Key::SelectStartOfLine,
+        Key::SelectEndOfLine, Key::SelectStartOfBlock, Key::SelectEndOfBlock, Key::SelectStartOfDocument,
+        Key::SelectEndOfDocument };
+    return std::any_of(
+        std::begin(kMoves), std::end(kMoves), [&event](Key key) { return event.matches(key); });
 }
 
 } // namespace
@@ -129,9 +156,10 @@ void RichTextEdit::keyPressEvent(QKeyEvent* event)
 
 void RichTextEdit::handOn(QKeyEvent* event)
 {
+    const int from = textCursor().position();
     if (!isReadOnly()) {
-        const QTextCursor removed = removedByKey(*event, textCursor());
-        const QTextCursor taken = box_->grownRemoval(removed);
+        const auto [removed, what] = removedByKey(*event, textCursor());
+        const QTextCursor taken = box_->grownRemoval(removed, what);
         if (taken.hasSelection() && !box_->acceptsDeletion(taken)) {
             event->accept();
             return;
@@ -142,7 +170,8 @@ void RichTextEdit::handOn(QKeyEvent* event)
             setTextCursor(taken);
     }
     QTextEdit::keyPressEvent(event);
-    box_->settleCaret(event->matches(QKeySequence::MoveToNextChar));
+    if (MovesCursor(*event) && textCursor().position() != from)
+        box_->settleCaret(box_->fromDocumentPosition(from));
 }
 
 void RichTextEdit::keyReleaseEvent(QKeyEvent* event)
@@ -162,7 +191,7 @@ void RichTextEdit::mousePressEvent(QMouseEvent* event)
     emit box_->MouseDown(MouseButtonCode(event->button()), ShiftMask(event->modifiers()),
         toTwipsX(event->position().x()), toTwipsY(event->position().y()));
     QTextEdit::mousePressEvent(event);
-    box_->settleCaret(false);
+    box_->settleCaret();
 }
 
 void RichTextEdit::mouseReleaseEvent(QMouseEvent* event)

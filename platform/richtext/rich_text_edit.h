@@ -37,7 +37,8 @@ private:
 
     void showBoxCursor();
     // Qt's own handling of a key, unless the text it would remove may not go; where the box's edit rule
-    // grows that text, the grown text goes instead. A caret the key moves is settled by the rule.
+    // grows that text, the grown text goes instead. Where a key moves the caret, or the moving end of the
+    // selection, the rule settles it.
     void handOn(QKeyEvent* event);
 
     RichTextBox* box_;

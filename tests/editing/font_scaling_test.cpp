@@ -193,8 +193,19 @@ TEST(SymbolRun, TheCaretLeavesARunButNotItsParagraph)
         box.setSelText(QStringLiteral("~~"));
     }
     // "~~" bar note, break, "~~" two notes: runs that open their paragraphs.
-    SymbolRunRule rule(box);
-    EXPECT_EQ(rule.caret(8, false), 6);
-    EXPECT_EQ(rule.caret(1, false), 0);
-    EXPECT_EQ(rule.caret(3, false), 3);
+    box.setSelStart(8);
+    MoveCaretBeforeSymbolRun(box);
+    EXPECT_EQ(box.SelStart(), 6);
+    box.setSelStart(1);
+    MoveCaretBeforeSymbolRun(box);
+    EXPECT_EQ(box.SelStart(), 0);
+    box.setSelStart(3);
+    MoveCaretBeforeSymbolRun(box);
+    EXPECT_EQ(box.SelStart(), 3);
+    // A selection within one run, as a click that moved a little makes, goes before the run too.
+    for (const int start : { 6, 7 }) {
+        box.select(start, 1);
+        MoveCaretBeforeSymbolRun(box);
+        EXPECT_EQ(std::pair(box.SelStart(), box.SelLength()), std::pair(6, 0)) << start;
+    }
 }

@@ -10,11 +10,13 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
 using namespace tunvale;
 using namespace tunvale::editor;
@@ -142,13 +144,98 @@ TEST(EditorKeyboard, BackspaceAndDeleteTakeAnOrnamentRunWhole)
         k.press(backspace ? Qt::Key_Backspace : Qt::Key_Delete);
         EXPECT_EQ(Hex(k.line()), Hex(Codes({ kBar, N(4) }))) << backspace;
     }
-    // A run that ends a line is taken alone by Delete: the line break stays.
-    Keys k({ { kNote, Codes({ N(3), u'B', u'F' }) }, { kNote, Codes({ N(4) }) } });
-    k.editor.select(1, 2);
-    k.editor.setSelFontName(kSymbol);
-    k.editor.setSelStart(1);
-    k.press(Qt::Key_Delete);
-    EXPECT_EQ(k.editor.Text(), Codes({ N(3) }) + QStringLiteral("\r\n") + Codes({ N(4) }));
+    // A run that ends a line is taken alone by Delete: the line break stays. Backspace at the next line's
+    // start takes the break alone.
+    for (const auto& [key, caret, left] :
+        { std::tuple { Qt::Key_Delete, 1, Codes({ N(3) }) + QStringLiteral("\r\n") + Codes({ N(4) }) },
+            std::tuple { Qt::Key_Backspace, 5, Codes({ N(3), u'B', u'F', N(4) }) } }) {
+        Keys k({ { kNote, Codes({ N(3), u'B', u'F' }) }, { kNote, Codes({ N(4) }) } });
+        k.editor.select(1, 2);
+        k.editor.setSelFontName(kSymbol);
+        k.editor.setSelStart(caret);
+        k.press(key);
+        EXPECT_EQ(Hex(k.editor.Text()), Hex(left)) << caret;
+    }
+}
+
+// A notation line "| B F 1 2 p 5 |" with the mordent B F on the 1 and the dynamic p before the 5, a
+// lyric line "la B F la" with the same letters on it, and a notation line that opens with the staccato
+// letters H G before the dynamic pppp and a 1. What each key, paste and undo leaves: a mark goes only
+// where it is removed itself, an ornament goes with its note where the user cuts into it, new text never
+// takes the symbol font, and only a move settles the caret.
+TEST(EditorKeyboard, MarksStayWhereOrnamentsGoWithTheirNotes)
+{
+    const QString lyric = QStringLiteral("laBFla");
+    struct Case {
+        const char* what;
+        int start;
+        int length;
+        std::function<void(Keys&)> act;
+        std::vector<int> line; // the notation line after it
+        std::pair<int, int> selection;
+        QString lyricAfter = QStringLiteral("laBFla");
+    };
+    const auto key = [](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const char* text = "") {
+        return [=](Keys& k) { k.press(code, modifiers, QString::fromLatin1(text)); };
+    };
+    const std::vector<int> whole { kBar, u'B', u'F', N(1), N(2), u'-', N(5), kBar };
+    const std::vector<Case> cases {
+        { "Backspace after a mark takes it alone", 6, 0, key(Qt::Key_Backspace),
+            { kBar, u'B', u'F', N(1), N(2), N(5), kBar }, { 5, 0 } },
+        { "Backspace after a run takes the run and keeps its note", 3, 0, key(Qt::Key_Backspace),
+            { kBar, N(1), N(2), u'-', N(5), kBar }, { 1, 0 } },
+        { "Backspace behind a note takes the mark before it", 7, 0, key(Qt::Key_Backspace),
+            { kBar, u'B', u'F', N(1), N(2), kBar }, { 5, 0 } },
+        { "a note typed over the note after a mark", 6, 1, key(Qt::Key_3, Qt::NoModifier, "3"),
+            { kBar, u'B', u'F', N(1), N(2), u'-', N(3), kBar }, { 7, 0 } },
+        { "a cut of the note after a mark", 6, 1, key(Qt::Key_X, Qt::ControlModifier),
+            { kBar, u'B', u'F', N(1), N(2), u'-', kBar }, { 6, 0 } },
+        { "a dot typed over an ornamented note", 3, 1, key(Qt::Key_Period, Qt::NoModifier, "."),
+            { kBar, 0x62C2, N(2), u'-', N(5), kBar }, { 2, 0 } },
+        { "plain text pasted over an ornamented note", 3, 1,
+            [](Keys& k) {
+                QMimeData pasted;
+                pasted.setText(QStringLiteral("12"));
+                k.editor.insertMimeData(&pasted);
+            },
+            { kBar, u'1', u'2', N(2), u'-', N(5), kBar }, { 3, 0 } },
+        { "a cut beside the letters on a lyric line", 14, 1, key(Qt::Key_X, Qt::ControlModifier), whole,
+            { 14, 0 }, QStringLiteral("laBFa") },
+        { "F5 between a run and its note", 3, 0, key(Qt::Key_F5), whole, { 3, 0 } },
+        { "Shift+Right into a run", 1, 0, key(Qt::Key_Right, Qt::ShiftModifier), whole, { 1, 3 } },
+        { "Shift+Left from behind an ornamented note", 4, 0, key(Qt::Key_Left, Qt::ShiftModifier), whole,
+            { 1, 3 } },
+        { "Shift+Right over a mark", 5, 0, key(Qt::Key_Right, Qt::ShiftModifier), whole, { 5, 1 } },
+        { "Right over a mark", 5, 0, key(Qt::Key_Right), whole, { 7, 0 } },
+        { "Ctrl+Right into a run", 18, 0, key(Qt::Key_Right, Qt::ControlModifier), whole, { 22, 0 } },
+        { "an undo that puts the caret back between a run and its note", 3, 1,
+            [](Keys& k) {
+                k.press(Qt::Key_5, Qt::NoModifier, QStringLiteral("5"));
+                k.undo->FlushSnapshot();
+                k.press(Qt::Key_Z, Qt::ControlModifier);
+            },
+            whole, { 1, 0 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Keys k({ { kNote, Codes(whole) }, { kSong, lyric }, { kNote, Codes({ u'H', u'G', u'*', N(1) }) } });
+        for (const auto& [start, length] : { std::pair { 1, 2 }, { 5, 1 }, { 12, 2 }, { 18, 3 } }) {
+            k.editor.select(start, length);
+            k.editor.setSelFontName(kSymbol);
+        }
+        k.undo->FlushSnapshot();
+        k.editor.select(c.start, c.length);
+        c.act(k);
+        EXPECT_EQ(Hex(k.line()), Hex(Codes(c.line)));
+        EXPECT_EQ(k.line(1), c.lyricAfter);
+        EXPECT_EQ(std::pair(k.editor.SelStart(), k.editor.SelLength()), c.selection);
+        // What is typed or pasted takes the font of the note it replaces.
+        for (int at = 1; at < std::min(c.selection.first, int(c.line.size())); ++at) {
+            k.editor.select(at, 1);
+            if (!QStringLiteral("BF-").contains(k.editor.SelText()))
+                EXPECT_EQ(k.editor.SelFontName(), kNote) << at;
+        }
+    }
 }
 
 TEST(EditorKeyboard, EnterAtALineEndAsksHowTheNextLineIsTyped)

@@ -866,6 +866,18 @@ TEST(DrumRecordsOfAnOrnamentedLine, EditsTakeOrnamentsWithTheirNotesAndKeepTheRe
     form.editor().setSelStart(ornamented + 8);
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, pointAt(ornamented + 8));
     EXPECT_EQ(form.editor().SelStart(), ornamented + 7);
+    // A press on the letters that moves a few pixels before the release leaves no selection among them:
+    // a note typed then goes before the letters.
+    const QPoint pressed = pointAt(ornamented + 1);
+    QTest::mousePress(view.viewport(), Qt::LeftButton, {}, pressed);
+    QTest::mouseMove(view.viewport(), pressed + QPoint(3, 0));
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, pressed + QPoint(3, 0));
+    QTest::keyClick(&view, Qt::Key_7, Qt::NoModifier);
+    undo.FlushSnapshot();
+    EXPECT_EQ(Hex(form.editor().Text()),
+        Hex(opened.left(ornamented) + Codes({ Note(7) }) + opened.mid(ornamented)));
+    form.action(QStringLiteral("mnuUnDo"))->trigger();
+    EXPECT_EQ(form.editor().Text(), opened);
     frame::Process().ScoreHeader.ScoreSaved = true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/frame/process_state.h"
 #include "app/frame/read_vls.h"
+#include "app/frame/recent_files.h"
 #include "app/frame/score_file_commands.h"
 #include "app/notation/score_template.h"
 #include "platform/settings/ini_file.h"
@@ -247,6 +248,7 @@ TEST(StartUp, AStartForOneScoreThatIsRefusedEnds)
         EXPECT_EQ(printerDialogs, 0);
         EXPECT_EQ(w.prompts->texts(), QStringList { c.message });
         EXPECT_EQ(fileNSection(w.user), QString());
+        EXPECT_EQ(frame::RecentFiles::FindRecentFile(c.file), frame::kNotARecentFile);
     }
 }
 

@@ -104,13 +104,14 @@ void EditorKeyboard::KeyDown(int& KeyCode, int Shift)
         busy([&] { undo_.KeyDown(KeyCode, Shift); });
 }
 
-void EditorKeyboard::KeyUp(int&, int)
+void EditorKeyboard::KeyUp(int& KeyCode, int Shift)
 {
     const double size = editor_.SelFontSize();
     if (host_.setFontSizePanel)
         host_.setFontSizePanel(FontSizePanelText(size));
     if (host_.keyUpFontSize)
         host_.keyUpFontSize(size);
+    undo_.KeyUp(KeyCode, Shift);
 }
 
 void EditorKeyboard::KeyPress(int& KeyAscii)

@@ -50,8 +50,7 @@ public:
     EditorKeyboard(platform::RichTextBox& editor, UndoEngine& undo, NoteCommands& commands, KeyboardHost host,
         QObject* parent = nullptr);
 
-    // RichTextBox1_KeyDown and RichTextBox1_KeyUp: the window's handling, then, for a key pressed, the
-    // undo engine's.
+    // RichTextBox1_KeyDown and RichTextBox1_KeyUp: the window's handling, then the undo engine's.
     void KeyDown(int& KeyCode, int Shift);
     void KeyUp(int& KeyCode, int Shift);
     // A typed character; 0 keeps it out of the text.

@@ -21,43 +21,81 @@ bool NotationLineAt(const platform::RichTextBox& box, int position)
     return notation::IsNotationLine(box.LineText(line), box.fontNameAt(box.LineIndex(line)));
 }
 
+void MoveCaretBeforeSymbolRun(platform::RichTextBox& editor)
+{
+    if (editor.SelLength() > 0 && editor.SelFontName() == notation::SymbolFontFamily)
+        editor.setSelStart(editor.SelStart());
+    while (editor.SelFontName() == notation::SymbolFontFamily
+        && ParagraphAround(editor, editor.SelStart()).start != editor.SelStart())
+        editor.setSelStart(editor.SelStart() - 1);
+}
+
+void MoveCaretAfterSymbolRun(platform::RichTextBox& editor)
+{
+    const ParagraphSpan paragraph = ParagraphAround(editor, editor.SelStart());
+    while (editor.SelStart() > paragraph.start && editor.SelStart() < paragraph.end
+        && editor.SelFontName() == notation::SymbolFontFamily)
+        editor.setSelStart(editor.SelStart() + 1);
+}
+
 SymbolRunRule::SymbolRunRule(const platform::RichTextBox& editor)
     : editor_(editor)
 {
 }
 
-std::pair<int, int> SymbolRunRule::removal(int start, int end)
+std::pair<int, int> SymbolRunRule::removal(int start, int end, Removal what)
 {
     if (start >= end)
         return { start, end };
+    // The keys' own walks, over marks as over ornaments, within the caret's paragraph.
+    const ParagraphSpan paragraph = ParagraphAround(editor_, what == Removal::CharBefore ? end : start);
+    if (what == Removal::CharBefore && start > paragraph.start && symbolAt(start - 1)
+        && NotationLineAt(editor_, end)) {
+        while (start > paragraph.start && symbolAt(start - 1))
+            --start;
+    } else if (what == Removal::CharAfter && start < paragraph.end && symbolAt(start)
+        && NotationLineAt(editor_, start)) {
+        while (end < paragraph.end && symbolAt(end))
+            ++end;
+        end = std::min(end + 1, paragraph.end);
+    }
     if (const auto group = groupAround(start))
         start = group->start;
-    if (const auto group = groupAround(end))
+    // Backspace behind a run takes the run and leaves its note; a selection that ends there takes both.
+    if (const auto group = groupAround(end); group && (what == Removal::Selection || end < group->note))
         end = group->end;
     return { start, end };
 }
 
-int SymbolRunRule::caret(int position, bool stepRight)
+int SymbolRunRule::caret(int from, int to)
 {
-    const auto group = groupAround(position);
+    const auto group = groupAround(to);
     if (!group)
-        return position;
-    return stepRight ? group->end : group->start;
+        return to;
+    return to > from && group->start <= from ? group->end : group->start;
 }
 
-std::optional<SymbolRunRule::Group> SymbolRunRule::groupAround(int position)
+int SymbolRunRule::replacementFormatAt(int start, int end)
+{
+    const int last = std::min(end, ParagraphAround(editor_, start).end);
+    int position = start;
+    while (position < last && symbolAt(position))
+        ++position;
+    return position < last ? position : start;
+}
+
+std::optional<SymbolRunRule::Group> SymbolRunRule::groupAround(int position) const
 {
     const ParagraphSpan paragraph = ParagraphAround(editor_, position);
-    if (position <= paragraph.start || position >= paragraph.end || !symbolAt(position - 1)
+    if (position <= paragraph.start || position >= paragraph.end || !ornamentAt(position - 1)
         || !NotationLineAt(editor_, position - 1))
         return std::nullopt;
-    Group group { position - 1, position };
-    while (group.start > paragraph.start && symbolAt(group.start - 1))
+    Group group { position - 1, position, position };
+    while (group.start > paragraph.start && ornamentAt(group.start - 1))
         --group.start;
-    while (group.end < paragraph.end && symbolAt(group.end))
-        ++group.end;
-    // The note after the run; a run that ends the paragraph has none.
-    group.end = std::min(group.end + 1, paragraph.end);
+    while (group.note < paragraph.end && ornamentAt(group.note))
+        ++group.note;
+    group.end = std::min(group.note + 1, paragraph.end);
     return group;
 }
 
@@ -65,6 +103,13 @@ bool SymbolRunRule::symbolAt(int position) const
 {
     // Inside a paragraph the caret after a character reads that character's font.
     return editor_.fontNameAt(position + 1) == notation::SymbolFontFamily;
+}
+
+bool SymbolRunRule::ornamentAt(int position) const
+{
+    const int code = editor_.document()->characterAt(editor_.toDocumentPosition(position)).unicode();
+    return (notation::OrnamentLetter::contains(code) || notation::OrnamentExtender::contains(code))
+        && symbolAt(position);
 }
 
 } // namespace tunvale::editor

@@ -17,28 +17,47 @@ ParagraphSpan ParagraphAround(const platform::RichTextBox& box, int position);
 // Whether the display line that holds `position` is a notation line.
 bool NotationLineAt(const platform::RichTextBox& box, int position);
 
-// Ornament letters and the other marks in the symbol font stand before the note they belong to: on a
-// notation line, a run of them and the character after it in the same paragraph are one group. A
-// removal whose edge would cut a group takes all of it, never more than the paragraph that holds it,
-// and a caret never stands inside one: it goes before the run, or behind the note when a step to the
-// right took it in. A run that ends its paragraph has no note, so an edge or a caret behind it cuts
-// nothing.
+// Moves the caret left until it no longer stands in a run of the symbol font, so that a click never
+// leaves it among the characters of one symbol; a selection within one run goes first, the caret where
+// it began. At a paragraph start the caret reads the character after it, so the walk stops there.
+void MoveCaretBeforeSymbolRun(platform::RichTextBox& editor);
+
+// Moves the caret right until it no longer stands in a run of the symbol font, past the note the run
+// belongs to. The walk stays in the caret's paragraph: at its start the caret reads the character
+// after it, and its end is as far as a run can go.
+void MoveCaretAfterSymbolRun(platform::RichTextBox& editor);
+
+// What the user's edits keep whole on notation lines.
+// - Backspace with nothing selected takes the run of symbol characters (ornaments and marks alike)
+//   before the character it removes; Delete, at such a run, takes the run and the note after it.
+// - Ornament letters stand before the note they decorate: a run of them and the character after it in
+//   the same paragraph are one group. A selection whose edge would cut a group takes all of it, never
+//   more than the paragraph that holds it; so do the keys above where they would break a run. Marks
+//   (dynamics, tempo terms, accents) are characters like any other there.
+// - A caret the user moves, or the moving end of a selection, never stands inside a group: it goes
+//   before the run, or past the note where that would take back a move forward.
+// - Text typed or pasted over a selection takes the format of its first character outside the symbol
+//   font, so it never turns into symbols.
+// A run that ends its paragraph has no note, so an edge or a caret behind it cuts nothing.
 class SymbolRunRule final : public platform::EditRule
 {
 public:
     explicit SymbolRunRule(const platform::RichTextBox& editor);
 
-    std::pair<int, int> removal(int start, int end) override;
-    int caret(int position, bool stepRight) override;
+    std::pair<int, int> removal(int start, int end, Removal what) override;
+    int caret(int from, int to) override;
+    int replacementFormatAt(int start, int end) override;
 
 private:
     struct Group {
-        int start = 0;
-        int end = 0;
+        int start = 0; // the first ornament letter
+        int note = 0; // the character after the run, or the paragraph's end
+        int end = 0; // after the note
     };
-    // The group that `position` stands inside, if any.
-    std::optional<Group> groupAround(int position);
+    // The ornament group that `position` stands inside, after its first letter and up to its note.
+    std::optional<Group> groupAround(int position) const;
     bool symbolAt(int position) const;
+    bool ornamentAt(int position) const;
 
     const platform::RichTextBox& editor_;
 };

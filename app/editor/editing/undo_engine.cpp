@@ -728,6 +728,9 @@ int UndoEngine::applySteps(bool undoing, int n)
         lastXjCount_ = undoing ? e.XjLong_BeforeChange : e.XjLong_AfterChange;
     }
     tracking_ = true;
+    // The caret the step puts back stands where a caret the user moves may stand.
+    if (!textless)
+        editor_.settleCaret();
     emit StateChanged();
     return onXj;
 }
@@ -806,6 +809,17 @@ void UndoEngine::NotationKeyInput(int& KeyCode, int Shift)
         platform::Prompts::current().information(kInputMethodMessage);
     if (action.swallow)
         KeyCode = 0;
+}
+
+void UndoEngine::KeyUp(int& KeyCode, int)
+{
+    if ((KeyCode != keys::Left && KeyCode != keys::Right) || editor_.SelLength() > 0
+        || !CaretOnNotationLine())
+        return;
+    if (KeyCode == keys::Left)
+        MoveCaretBeforeSymbolRun(editor_);
+    else
+        MoveCaretAfterSymbolRun(editor_);
 }
 
 } // namespace tunvale::editor

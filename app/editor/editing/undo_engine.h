@@ -142,8 +142,10 @@ public:
     // steps had never been.
     void rollBack(const Checkpoint& mark);
 
-    // The editor's key handler, run after the window's own; KeyCode 0 swallows the key.
+    // The editor's key handlers, run after the window's own; KeyCode 0 swallows the key. Left and Right
+    // on a notation line step the caret over a run of symbol characters.
     void KeyDown(int& KeyCode, int Shift);
+    void KeyUp(int& KeyCode, int Shift);
 
 signals:
     void StateChanged();

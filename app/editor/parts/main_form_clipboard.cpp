@@ -4,6 +4,7 @@
 #include "app/editor/editing/font_limit.h"
 #include "app/editor/editing/highlight_marks.h"
 #include "app/editor/editing/stored_color.h"
+#include "app/editor/editing/symbol_run.h"
 #include "app/editor/parts/main_form_editing.h"
 #include "app/editor/parts/main_form_fonts.h"
 #include "app/editor/window/main_form.h"
@@ -126,6 +127,7 @@ void MainFormClipboard::mouseReleased(int button)
 {
     platform::RichTextBox& editor = form_.editor();
     form_.statusPanels().setPanelText(StatusPanel::FontSize, FontSizePanelText(editor.SelFontSize()));
+    MoveCaretBeforeSymbolRun(editor);
     if (button == 1) {
         if (auto* fonts = form_.findPart<MainFormFonts>())
             fonts->applyBrush();
