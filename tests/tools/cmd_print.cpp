@@ -235,6 +235,33 @@ std::unique_ptr<editor::MainForm> openWindowSavingTo(const QString& in, const QS
     return scoretool::LoadWindow(in, std::move(services));
 }
 
+// Triggers the export item `item` of the window; true when it said nothing, as an export says something
+// only when it fails, and `path` exists: a pipe or a device written through exists after a failure too.
+bool exportedQuietly(editor::MainForm& form, const QString& item, const QString& path);
+
+int picture(const QStringList& args)
+{
+    if (args.size() != 2) {
+        scoretool::err(QStringLiteral("usage: scoretool picture IN OUT.bmp"));
+        return 2;
+    }
+    scoretool::SetDataOutput(args[1]);
+    const auto form = openWindowSavingTo(args[0], args[1]);
+    if (!form)
+        return 1;
+    if (!exportedQuietly(*form, QStringLiteral("OutputPic"), args[1]))
+        return 1;
+    auto& output = form->part<editor::MainFormOutput>();
+    output.PrintMode();
+    dialogs::PrintPreviewWindow preview(output, {});
+    preview.load();
+    const QSizeF canvas
+        = dialogs::ScorePictureSize(preview.pagination(), frame::Process().start.PageHeightTwips);
+    scoretool::out(QStringLiteral("canvas %1 %2").arg(canvas.width()).arg(canvas.height()));
+    preview.unload();
+    return 0;
+}
+
 // Passes every message on to the prompts it stands in for, counting them: an export says something only
 // when it fails.
 class CountedPrompts final : public platform::Prompts
@@ -261,8 +288,6 @@ private:
     platform::Prompts& next_;
 };
 
-// Triggers the export item `item` of the window; true when it said nothing, as an export says something
-// only when it fails, and `path` exists: a pipe or a device written through exists after a failure too.
 bool exportedQuietly(editor::MainForm& form, const QString& item, const QString& path)
 {
     auto counted = std::make_unique<CountedPrompts>(platform::Prompts::current());
@@ -272,29 +297,6 @@ bool exportedQuietly(editor::MainForm& form, const QString& item, const QString&
     const bool exported = told.count == 0 && QFileInfo::exists(path);
     platform::Prompts::install(std::move(previous));
     return exported;
-}
-
-int picture(const QStringList& args)
-{
-    if (args.size() != 2) {
-        scoretool::err(QStringLiteral("usage: scoretool picture IN OUT.bmp"));
-        return 2;
-    }
-    scoretool::SetDataOutput(args[1]);
-    const auto form = openWindowSavingTo(args[0], args[1]);
-    if (!form)
-        return 1;
-    if (!exportedQuietly(*form, QStringLiteral("OutputPic"), args[1]))
-        return 1;
-    auto& output = form->part<editor::MainFormOutput>();
-    output.PrintMode();
-    dialogs::PrintPreviewWindow preview(output, {});
-    preview.load();
-    const QSizeF canvas
-        = dialogs::ScorePictureSize(preview.pagination(), frame::Process().start.PageHeightTwips);
-    scoretool::out(QStringLiteral("canvas %1 %2").arg(canvas.width()).arg(canvas.height()));
-    preview.unload();
-    return 0;
 }
 
 int exportRtf(const QStringList& args)
