@@ -16,7 +16,8 @@ namespace tunvale::platform {
 namespace {
 
 // What Qt's text control removes for a key: the selection, else the character, the word or the rest of
-// the paragraph beside the caret. Nothing selected for a key that removes nothing.
+// the paragraph beside the caret; and whether Backspace or Delete takes one character beside a caret.
+// Nothing selected for a key that removes nothing.
 struct RemovedText {
     QTextCursor cursor;
     EditRule::Removal what = EditRule::Removal::Selection;
