@@ -314,6 +314,17 @@ struct OrnamentExtender {
     static constexpr bool contains(int code) { return code == Code; }
 };
 
+// The signs of the symbol font that have no width and are drawn over the note after them: the ornament
+// letters, their filler, the accent and the fermata. They belong to that note; every other sign of the
+// font has width and stands on its own.
+struct NoteBoundSign {
+    static constexpr bool contains(int code)
+    {
+        return OrnamentLetter::contains(code) || OrnamentExtender::contains(code)
+            || AccentMark::contains(code) || FermataGlyph::contains(code);
+    }
+};
+
 // Where an ornament letter finds its note, as the player spells ornaments: `distance` characters after
 // the letter, its first note `offset` semitones from that note.
 struct OrnamentReach {

@@ -190,9 +190,9 @@ TEST(SymbolRun, TheCaretLeavesARunButNotItsParagraph)
     for (const int start : { 4, 0 }) {
         box.setSelStart(start);
         box.setSelFontName(kSymbol);
-        box.setSelText(QStringLiteral("~~"));
+        box.setSelText(QStringLiteral("BF"));
     }
-    // "~~" bar note, break, "~~" two notes: runs that open their paragraphs.
+    // "BF" bar note, break, "BF" two notes: runs that open their paragraphs.
     box.setSelStart(8);
     MoveCaretBeforeSymbolRun(box);
     EXPECT_EQ(box.SelStart(), 6);

@@ -159,9 +159,10 @@ TEST(EditorKeyboard, BackspaceAndDeleteTakeAnOrnamentRunWhole)
 }
 
 // A notation line "| B F 1 2 p 5 |" with the mordent B F on the 1 and the dynamic p before the 5, a
-// lyric line "la B F la" with the same letters on it, and a notation line that opens with the staccato
-// letters H G before the dynamic pppp and a 1. What each key, paste and undo leaves: a mark goes only
-// where it is removed itself, an ornament goes with its note where the user cuts into it, new text never
+// lyric line "la B F la" with the same letters on it, a notation line that opens with the staccato
+// letters H G before the dynamic pppp and a 1, and a notation line "| 9 4 U+5FEB 4 |" with an accent and
+// a fermata. What each key, paste, undo and mouse release leaves: a mark goes only where it is removed
+// itself, an ornament, accent or fermata goes with its note where the user cuts into it, new text never
 // takes the symbol font, and only a move settles the caret.
 TEST(EditorKeyboard, MarksStayWhereOrnamentsGoWithTheirNotes)
 {
@@ -174,11 +175,15 @@ TEST(EditorKeyboard, MarksStayWhereOrnamentsGoWithTheirNotes)
         std::vector<int> line; // the notation line after it
         std::pair<int, int> selection;
         QString lyricAfter = QStringLiteral("laBFla");
+        int row = 0; // the notation line it acts on
     };
     const auto key = [](int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const char* text = "") {
         return [=](Keys& k) { k.press(code, modifiers, QString::fromLatin1(text)); };
     };
     const std::vector<int> whole { kBar, u'B', u'F', N(1), N(2), u'-', N(5), kBar };
+    const int fermata = notation::FermataGlyph::Code;
+    const std::vector<int> signed4 { kBar, u'9', N(4), fermata, N(4), kBar }; // from 24
+    const auto release = [](Keys& k) { MoveCaretBeforeSymbolRun(k.editor); };
     const std::vector<Case> cases {
         { "Backspace after a mark takes it alone", 6, 0, key(Qt::Key_Backspace),
             { kBar, u'B', u'F', N(1), N(2), N(5), kBar }, { 5, 0 } },
@@ -215,24 +220,33 @@ TEST(EditorKeyboard, MarksStayWhereOrnamentsGoWithTheirNotes)
                 k.press(Qt::Key_Z, Qt::ControlModifier);
             },
             whole, { 1, 0 } },
+        { "Shift+Right over an accent", 25, 0, key(Qt::Key_Right, Qt::ShiftModifier), signed4, { 25, 2 },
+            lyric, 3 },
+        { "Shift+Left from behind a note under a fermata", 29, 0, key(Qt::Key_Left, Qt::ShiftModifier),
+            signed4, { 27, 2 }, lyric, 3 },
+        { "a mark selected with the mouse stays selected", 5, 1, release, whole, { 5, 1 } },
+        { "a mouse selection of letters on a lyric line stays", 12, 1, release, whole, { 12, 1 } },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Keys k({ { kNote, Codes(whole) }, { kSong, lyric }, { kNote, Codes({ u'H', u'G', u'*', N(1) }) } });
-        for (const auto& [start, length] : { std::pair { 1, 2 }, { 5, 1 }, { 12, 2 }, { 18, 3 } }) {
+        Keys k({ { kNote, Codes(whole) }, { kSong, lyric }, { kNote, Codes({ u'H', u'G', u'*', N(1) }) },
+            { kNote, Codes(signed4) } });
+        for (const auto& [start, length] :
+            { std::pair { 1, 2 }, { 5, 1 }, { 12, 2 }, { 18, 3 }, { 25, 1 }, { 27, 1 } }) {
             k.editor.select(start, length);
             k.editor.setSelFontName(kSymbol);
         }
         k.undo->FlushSnapshot();
         k.editor.select(c.start, c.length);
         c.act(k);
-        EXPECT_EQ(Hex(k.line()), Hex(Codes(c.line)));
+        EXPECT_EQ(Hex(k.line(c.row)), Hex(Codes(c.line)));
         EXPECT_EQ(k.line(1), c.lyricAfter);
         EXPECT_EQ(std::pair(k.editor.SelStart(), k.editor.SelLength()), c.selection);
         // What is typed or pasted takes the font of the note it replaces.
-        for (int at = 1; at < std::min(c.selection.first, int(c.line.size())); ++at) {
+        const int first = k.editor.LineIndex(c.row);
+        for (int at = first + 1; at < std::min(c.selection.first, first + int(c.line.size())); ++at) {
             k.editor.select(at, 1);
-            if (!QStringLiteral("BF-").contains(k.editor.SelText()))
+            if (!QStringLiteral("BF-9").contains(k.editor.SelText()))
                 EXPECT_EQ(k.editor.SelFontName(), kNote) << at;
         }
     }

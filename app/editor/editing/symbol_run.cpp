@@ -8,6 +8,16 @@
 
 namespace tunvale::editor {
 
+namespace {
+
+bool SymbolAt(const platform::RichTextBox& box, int position)
+{
+    // Inside a paragraph the caret after a character reads that character's font.
+    return box.fontNameAt(position + 1) == notation::SymbolFontFamily;
+}
+
+} // namespace
+
 ParagraphSpan ParagraphAround(const platform::RichTextBox& box, int position)
 {
     const QTextBlock block = box.document()->findBlock(box.toDocumentPosition(position));
@@ -21,10 +31,22 @@ bool NotationLineAt(const platform::RichTextBox& box, int position)
     return notation::IsNotationLine(box.LineText(line), box.fontNameAt(box.LineIndex(line)));
 }
 
+bool NoteBoundSignAt(const platform::RichTextBox& box, int position)
+{
+    const int code = box.document()->characterAt(box.toDocumentPosition(position)).unicode();
+    return notation::NoteBoundSign::contains(code) && SymbolAt(box, position);
+}
+
 void MoveCaretBeforeSymbolRun(platform::RichTextBox& editor)
 {
-    if (editor.SelLength() > 0 && editor.SelFontName() == notation::SymbolFontFamily)
-        editor.setSelStart(editor.SelStart());
+    if (const int start = editor.SelStart(), end = start + editor.SelLength(); end > start) {
+        int position = start;
+        while (position < end && NoteBoundSignAt(editor, position))
+            ++position;
+        if (position < end || !NotationLineAt(editor, start))
+            return;
+        editor.setSelStart(start);
+    }
     while (editor.SelFontName() == notation::SymbolFontFamily
         && ParagraphAround(editor, editor.SelStart()).start != editor.SelStart())
         editor.setSelStart(editor.SelStart() - 1);
@@ -49,13 +71,13 @@ std::pair<int, int> SymbolRunRule::removal(int start, int end, Removal what)
         return { start, end };
     // The keys' own walks, over marks as over ornaments, within the caret's paragraph.
     const ParagraphSpan paragraph = ParagraphAround(editor_, what == Removal::CharBefore ? end : start);
-    if (what == Removal::CharBefore && start > paragraph.start && symbolAt(start - 1)
+    if (what == Removal::CharBefore && start > paragraph.start && SymbolAt(editor_, start - 1)
         && NotationLineAt(editor_, end)) {
-        while (start > paragraph.start && symbolAt(start - 1))
+        while (start > paragraph.start && SymbolAt(editor_, start - 1))
             --start;
-    } else if (what == Removal::CharAfter && start < paragraph.end && symbolAt(start)
+    } else if (what == Removal::CharAfter && start < paragraph.end && SymbolAt(editor_, start)
         && NotationLineAt(editor_, start)) {
-        while (end < paragraph.end && symbolAt(end))
+        while (end < paragraph.end && SymbolAt(editor_, end))
             ++end;
         end = std::min(end + 1, paragraph.end);
     }
@@ -79,7 +101,7 @@ int SymbolRunRule::replacementFormatAt(int start, int end)
 {
     const int last = std::min(end, ParagraphAround(editor_, start).end);
     int position = start;
-    while (position < last && symbolAt(position))
+    while (position < last && SymbolAt(editor_, position))
         ++position;
     return position < last ? position : start;
 }
@@ -87,29 +109,16 @@ int SymbolRunRule::replacementFormatAt(int start, int end)
 std::optional<SymbolRunRule::Group> SymbolRunRule::groupAround(int position) const
 {
     const ParagraphSpan paragraph = ParagraphAround(editor_, position);
-    if (position <= paragraph.start || position >= paragraph.end || !ornamentAt(position - 1)
+    if (position <= paragraph.start || position >= paragraph.end || !NoteBoundSignAt(editor_, position - 1)
         || !NotationLineAt(editor_, position - 1))
         return std::nullopt;
     Group group { position - 1, position, position };
-    while (group.start > paragraph.start && ornamentAt(group.start - 1))
+    while (group.start > paragraph.start && NoteBoundSignAt(editor_, group.start - 1))
         --group.start;
-    while (group.note < paragraph.end && ornamentAt(group.note))
+    while (group.note < paragraph.end && NoteBoundSignAt(editor_, group.note))
         ++group.note;
     group.end = std::min(group.note + 1, paragraph.end);
     return group;
-}
-
-bool SymbolRunRule::symbolAt(int position) const
-{
-    // Inside a paragraph the caret after a character reads that character's font.
-    return editor_.fontNameAt(position + 1) == notation::SymbolFontFamily;
-}
-
-bool SymbolRunRule::ornamentAt(int position) const
-{
-    const int code = editor_.document()->characterAt(editor_.toDocumentPosition(position)).unicode();
-    return (notation::OrnamentLetter::contains(code) || notation::OrnamentExtender::contains(code))
-        && symbolAt(position);
 }
 
 } // namespace tunvale::editor
