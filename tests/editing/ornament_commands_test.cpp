@@ -89,7 +89,7 @@ TEST(OrnamentCommands, EachOrnamentReplacesTheRunBeforeTheNote)
     }
 }
 
-TEST(OrnamentCommands, TheRunEndsAtOtherFontsAndAtTheLineStart)
+TEST(OrnamentCommands, TheRunEndsAtMarksOtherFontsAndTheLineStart)
 {
     // A line that ends in a staccato letter, then a note at the start of the next one.
     Ornaments o({ { kNote, Codes({ N(1) }) }, { kNote, Codes({ N(2) }) } });
@@ -103,11 +103,12 @@ TEST(OrnamentCommands, TheRunEndsAtOtherFontsAndAtTheLineStart)
     // The run stops at the line break, which stays with the letter before it.
     EXPECT_EQ(Hex(o.line(0)), Hex(Codes({ N(1) }) + QStringLiteral("G")));
     EXPECT_EQ(Hex(o.line(1)), Hex(QStringLiteral("BF") + Codes({ N(2) })));
-    // A note without ornaments gets one all the same.
+    // A note without ornaments gets one all the same, and a dynamic before it is no ornament: it stays.
     Ornaments plain({ { kNote, Codes({ N(1), N(2) }) } });
-    plain.editor.select(1, 1);
+    plain.putSymbols(1, QStringLiteral("*"));
+    plain.editor.select(2, 1);
     plain.ornaments.insertStaccato(1);
-    EXPECT_EQ(Hex(plain.line()), Hex(Codes({ N(1) }) + QStringLiteral("H") + Codes({ N(2) })));
+    EXPECT_EQ(Hex(plain.line()), Hex(Codes({ N(1) }) + QStringLiteral("*H") + Codes({ N(2) })));
 }
 
 TEST(OrnamentCommands, RefusedOrnamentsChangeNothing)

@@ -1,6 +1,7 @@
 #include "app/editor/editing/ornament_commands.h"
 
 #include "app/editor/editing/font_limit.h"
+#include "app/editor/editing/symbol_run.h"
 #include "app/notation/notation_chars.h"
 #include "platform/desktop/prompts.h"
 
@@ -86,13 +87,10 @@ bool OrnamentCommands::StripOrnaments()
 
 int OrnamentCommands::runStart(int note)
 {
+    // A dynamic or tempo term before the signs stays: it is no part of the note.
     int start = note;
-    for (; start > 0; --start) {
-        probe_.select(start - 1, 1);
-        // A line break ends the run whatever its format.
-        if (probe_.SelLength() != 1 || probe_.SelFontName() != SymbolFontFamily)
-            break;
-    }
+    while (start > 0 && NoteBoundSignAt(editor_, start - 1))
+        --start;
     return start;
 }
 

@@ -68,7 +68,7 @@ public:
 private:
     // The note's run replaced by `ornament`, the caret before it, as one step.
     void replaceOrnament(const QString& ornament);
-    // Where the run of ornament letters before the note at `note` starts.
+    // Where the run of signs that belong to the note at `note` starts.
     int runStart(int note);
     // The format that text typed at `start` takes once the run from there to the note is gone.
     platform::RunFormat formatAt(int start, int note);
